@@ -1,0 +1,147 @@
+#include "ofAppGlutWindow.h"
+
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "ofAppRunner.h"
+#include "ofLog.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+ofAppGlutWindow* current = nullptr;
+Clock::time_point lastPassStart;
+bool wentFullScreen = false;
+int lastButton = 0;
+
+void displayFrame() {
+  int w = glutGet(GLUT_WINDOW_WIDTH);
+  int h = glutGet(GLUT_WINDOW_HEIGHT);
+  ofCore::display(w, h);
+}
+
+// Exposure: draw the present state again; the loop's passes do the updates.
+void onDisplay() {
+  if (!current || current->manualLoop) return;
+  displayFrame();
+  glutSwapBuffers();
+}
+
+void onIdle() {
+  auto interval = std::chrono::milliseconds(ofGetFrameIntervalMs());
+  auto now = Clock::now();
+  if (now - lastPassStart < interval) {
+    std::this_thread::sleep_for(std::min<Clock::duration>(interval - (now - lastPassStart),
+                                                          std::chrono::milliseconds(2)));
+    return;
+  }
+  lastPassStart = now;
+  if (current) current->pass();
+}
+
+void onMouse(int button, int state, int x, int y) {
+  if (state == GLUT_DOWN) {
+    lastButton = button;
+    ofCore::mousePressed(x, y, button);
+  } else {
+    ofCore::mouseReleased(x, y, button);
+  }
+}
+
+void onMotion(int x, int y) { ofCore::mouseDragged(x, y, lastButton); }
+void onPassiveMotion(int x, int y) { ofCore::mouseMoved(x, y); }
+void onKey(unsigned char key, int, int) { ofCore::keyPressed(key); }
+void onKeyUp(unsigned char key, int, int) { ofCore::keyReleased(key); }
+void onReshape(int w, int h) {
+  if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
+}
+// The window's close control ends the program through the usual exit path.
+void onClose() { std::exit(0); }
+}  // namespace
+
+void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
+  screenMode = mode;
+  wentFullScreen = false;
+  if (created) {
+    // One GLUT window per process: a later set-up reuses it.
+    glutReshapeWindow(width, height);
+    glutMainLoopEvent();
+    return;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    ofLog(OF_LOG_FATAL_ERROR, "cannot open the X display \"%s\"; the program needs a display to run",
+          name ? name : "");
+    std::exit(1);
+  }
+  XCloseDisplay(display);
+  int argc = 1;
+  char name[] = "bouncer";
+  char* argv[] = {name, nullptr};
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+  glutInitWindowSize(width, height);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutCreateWindow("");
+  created = true;
+}
+
+void ofAppGlutWindow::installCallbacks() {
+  current = this;
+  glutDisplayFunc(onDisplay);
+  glutIdleFunc(manualLoop ? nullptr : onIdle);
+  glutMouseFunc(onMouse);
+  glutMotionFunc(onMotion);
+  glutPassiveMotionFunc(onPassiveMotion);
+  glutKeyboardFunc(onKey);
+  glutKeyboardUpFunc(onKeyUp);
+  glutReshapeFunc(onReshape);
+  glutCloseFunc(onClose);
+}
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
+  installCallbacks();
+  app->setup();
+  app->update();
+  lastPassStart = Clock::now();
+  if (manualLoop) return;
+  glutMainLoop();
+}
+
+void ofAppGlutWindow::pass() {
+  ofCore::update();
+  if (screenMode == OF_FULLSCREEN && !wentFullScreen) {
+    wentFullScreen = true;
+    glutFullScreen();
+  }
+  displayFrame();
+  if (capture) {
+    frame.width = glutGet(GLUT_WINDOW_WIDTH);
+    frame.height = glutGet(GLUT_WINDOW_HEIGHT);
+    std::vector<unsigned char> raw(static_cast<size_t>(frame.width) * frame.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    frame.rgb.resize(raw.size());
+    const size_t row = static_cast<size_t>(frame.width) * 3;
+    for (int y = 0; y < frame.height; y++) {
+      std::copy(raw.begin() + (frame.height - 1 - y) * row, raw.begin() + (frame.height - y) * row,
+                frame.rgb.begin() + y * row);
+    }
+  }
+  glutSwapBuffers();
+  if (manualLoop) glutMainLoopEvent();
+}
+
+int ofAppGlutWindow::getWidth() { return created ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
+int ofAppGlutWindow::getHeight() { return created ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+
+void ofAppGlutWindow::setWindowPosition(int x, int y) {
+  if (created) glutPositionWindow(x, y);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "ofAppBaseWindow.h"
+
+// A picture of the window: RGB, rows from the top.
+struct ofFramePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+// The program's window on freeglut: double-buffered, an empty title, full
+// screen from the first frame it displays in screen mode OF_FULLSCREEN.
+class ofAppGlutWindow : public ofAppBaseWindow {
+ public:
+  void setupOpenGL(int width, int height, int screenMode) override;
+  void runAppViaInfiniteLoop(ofBaseApp* app) override;
+  int getWidth() override;
+  int getHeight() override;
+  void setWindowPosition(int x, int y) override;
+  bool hasGLContext() const override { return created; }
+  bool hasGlut() const override { return created; }
+
+  // For tests that step the loop themselves: with manualLoop set,
+  // runAppViaInfiniteLoop returns after setup and the first update, and each
+  // pass() runs one pass of the loop without waiting.
+  bool manualLoop = false;
+  void pass();
+  // With capture set, every display reads the finished frame back before the
+  // buffers are swapped.
+  bool capture = false;
+  const ofFramePixels& lastFrame() const { return frame; }
+
+ private:
+  void installCallbacks();
+  bool created = false;
+  int screenMode = OF_WINDOW;
+  ofFramePixels frame;
+};

@@ -1,0 +1,146 @@
+#include "ofAppRunner.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofMath.h"
+#include "ofSoundPlayer.h"
+
+namespace {
+ofAppBaseWindow* window = nullptr;
+ofBaseApp* app = nullptr;
+bool displayed = false;
+int frameIntervalMs = 16;
+
+void exitHook() { ofCore::exitApp(); }
+
+void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
+  ofMouseEventArgs args;
+  args.x = x;
+  args.y = y;
+  args.button = button;
+  ofNotifyEvent(event, args);
+}
+
+bool acceptsPointer(int x, int y) {
+  if (!app || !displayed) return false;
+  app->mouseX = x;
+  app->mouseY = y;
+  return true;
+}
+}  // namespace
+
+void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
+  window = w;
+  displayed = false;
+  frameIntervalMs = 16;
+  window->setupOpenGL(width, height, screenMode);
+  ofResetDrawingState();
+}
+
+void ofRunApp(ofBaseApp* newApp) {
+  app = newApp;
+  static bool hooked = false;
+  if (!hooked) {
+    std::atexit(exitHook);
+    hooked = true;
+  }
+  ofSeedRandom();
+  window->runAppViaInfiniteLoop(newApp);
+}
+
+ofBaseApp* ofGetAppPtr() { return app; }
+ofAppBaseWindow* ofGetWindowPtr() { return window; }
+int ofGetWidth() { return window ? window->getWidth() : 0; }
+int ofGetHeight() { return window ? window->getHeight() : 0; }
+
+void ofSetWindowPosition(int x, int y) {
+  if (window) window->setWindowPosition(x, y);
+}
+
+void ofSetFrameRate(int fps) { frameIntervalMs = fps > 0 ? 1000 / fps : 0; }
+int ofGetFrameIntervalMs() { return frameIntervalMs; }
+bool ofHasGLContext() { return window && window->hasGLContext(); }
+bool ofHasGlut() { return window && window->hasGlut(); }
+
+namespace ofCore {
+
+void update() {
+  if (app) app->update();
+}
+
+void display(int width, int height) {
+  glViewport(0, 0, width, height);
+  ofClearWithBackground();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (app) app->draw();
+  displayed = true;
+}
+
+bool frameDisplayed() { return displayed; }
+
+void mousePressed(int x, int y, int button) {
+  if (!acceptsPointer(x, y)) return;
+  app->mousePressed(x, y, button);
+  notifyMouse(ofEvents.mousePressed, x, y, button);
+}
+
+void mouseDragged(int x, int y, int button) {
+  if (!acceptsPointer(x, y)) return;
+  app->mouseDragged(x, y, button);
+  notifyMouse(ofEvents.mouseDragged, x, y, button);
+}
+
+void mouseReleased(int x, int y, int button) {
+  if (!acceptsPointer(x, y)) return;
+  app->mouseReleased(x, y, button);
+  app->mouseReleased();
+  notifyMouse(ofEvents.mouseReleased, x, y, button);
+}
+
+void mouseMoved(int x, int y) {
+  if (!acceptsPointer(x, y)) return;
+  app->mouseMoved(x, y);
+  notifyMouse(ofEvents.mouseMoved, x, y, 0);
+}
+
+void keyPressed(int key) {
+  if (!app) return;
+  app->keyPressed(key);
+  ofKeyEventArgs args;
+  args.key = key;
+  ofNotifyEvent(ofEvents.keyPressed, args);
+  if (key == OF_KEY_ESC) {
+    ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
+    std::exit(0);
+  }
+}
+
+void keyReleased(int key) {
+  if (!app) return;
+  app->keyReleased(key);
+  ofKeyEventArgs args;
+  args.key = key;
+  ofNotifyEvent(ofEvents.keyReleased, args);
+}
+
+void exitApp() {
+  if (!app) return;
+  ofBaseApp* leaving = app;
+  ofSoundShutdown();
+  leaving->exit();
+  ofEventArgs args;
+  ofNotifyEvent(ofEvents.exit, args);
+  app = nullptr;
+  delete leaving;
+}
+
+}  // namespace ofCore

@@ -1,0 +1,186 @@
+#include "ofGraphics.h"
+
+#include <GL/gl.h>
+#include <GL/freeglut.h>
+
+#include <cmath>
+
+#include "ofAppRunner.h"
+#include "ofMath.h"
+
+namespace {
+struct DrawingState {
+  int bg[3] = {200, 200, 200};
+  ofFillMode fill = OF_FILLED;
+  bool circleSet = false;
+  int circleRes = 22;
+  bool smoothing = false;
+};
+DrawingState state;
+
+std::vector<ofPoint> shapeControl;
+std::vector<ofPoint> shapePoints;
+std::vector<ofPoint> lastShapePoints;
+
+float unit(int c) { return ofClamp(c / 255.0f, 0.0f, 1.0f); }
+
+// Outlines are anti-aliased while smoothing is on.
+struct OutlineSmoothing {
+  bool on;
+  OutlineSmoothing() : on(state.smoothing && state.fill == OF_OUTLINE) {
+    if (on) ofStartSmoothing();
+  }
+  ~OutlineSmoothing() {
+    if (on) ofEndSmoothing();
+  }
+};
+}  // namespace
+
+void ofResetDrawingState() {
+  state = DrawingState();
+  shapeControl.clear();
+  shapePoints.clear();
+  lastShapePoints.clear();
+  if (ofHasGLContext()) {
+    glDisable(GL_BLEND);
+    glDisable(GL_LINE_SMOOTH);
+    glColor4f(1, 1, 1, 1);
+    glLineWidth(1);
+  }
+}
+
+void ofBackground(int r, int g, int b) {
+  state.bg[0] = r;
+  state.bg[1] = g;
+  state.bg[2] = b;
+}
+
+void ofGetBackground(int& r, int& g, int& b) {
+  r = state.bg[0];
+  g = state.bg[1];
+  b = state.bg[2];
+}
+
+void ofClearWithBackground() {
+  glClearColor(unit(state.bg[0]), unit(state.bg[1]), unit(state.bg[2]), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
+void ofSetColor(int r, int g, int b, int a) { glColor4f(unit(r), unit(g), unit(b), unit(a)); }
+
+void ofFill() { state.fill = OF_FILLED; }
+void ofNoFill() { state.fill = OF_OUTLINE; }
+ofFillMode ofGetFill() { return state.fill; }
+
+void ofEnableAlphaBlending() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ofDisableAlphaBlending() { glDisable(GL_BLEND); }
+void ofEnableSmoothing() { state.smoothing = true; }
+void ofDisableSmoothing() { state.smoothing = false; }
+bool ofGetSmoothing() { return state.smoothing; }
+
+void ofStartSmoothing() {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ofEndSmoothing() { glPopAttrib(); }
+
+void ofSetCircleResolution(int res) {
+  if (res < 1) res = 1;
+  if (res > 1024) res = 1024;
+  if (res == 1) return;
+  state.circleRes = res;
+  state.circleSet = true;
+}
+
+bool ofIsCircleResolutionSet() { return state.circleSet; }
+void ofSetupCircle() { ofSetCircleResolution(22); }
+int ofGetCircleResolution() { return state.circleRes; }
+
+void ofRect(float x, float y, float w, float h) {
+  OutlineSmoothing smooth;
+  glBegin(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
+  glVertex2f(x, y);
+  glVertex2f(x + w, y);
+  glVertex2f(x + w, y + h);
+  glVertex2f(x, y + h);
+  glEnd();
+}
+
+void ofCircle(float x, float y, float r) {
+  if (!state.circleSet) ofSetupCircle();
+  OutlineSmoothing smooth;
+  const int n = state.circleRes;
+  glBegin(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
+  for (int i = 0; i < n; i++) {
+    double a = OF_TWO_PI * i / n;
+    glVertex2f(static_cast<float>(x + r * std::cos(a)), static_cast<float>(y + r * std::sin(a)));
+  }
+  glEnd();
+}
+
+void ofLine(float x1, float y1, float x2, float y2) {
+  bool smooth = state.smoothing;
+  if (smooth) ofStartSmoothing();
+  glBegin(GL_LINES);
+  glVertex2f(x1, y1);
+  glVertex2f(x2, y2);
+  glEnd();
+  if (smooth) ofEndSmoothing();
+}
+
+void ofBeginShape() {
+  shapeControl.clear();
+  shapePoints.clear();
+}
+
+void ofCurveVertex(float x, float y) {
+  shapeControl.push_back({x, y});
+  const size_t n = shapeControl.size();
+  if (n < 4) return;
+  const ofPoint& p0 = shapeControl[n - 4];
+  const ofPoint& p1 = shapeControl[n - 3];
+  const ofPoint& p2 = shapeControl[n - 2];
+  const ofPoint& p3 = shapeControl[n - 1];
+  const int steps = 10;
+  for (int i = 0; i < steps; i++) {
+    float t = static_cast<float>(i) / (steps - 1);
+    float t2 = t * t;
+    float t3 = t2 * t;
+    auto blend = [&](float a, float b, float c, float d) {
+      return 0.5f * ((2 * b) + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                     (-a + 3 * b - 3 * c + d) * t3);
+    };
+    shapePoints.push_back({blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y)});
+  }
+}
+
+void ofEndShape(bool close) {
+  lastShapePoints = shapePoints;
+  {
+    OutlineSmoothing smooth;
+    // The program fills no curved shape; for a filled one a convex fan serves.
+    GLenum mode = state.fill == OF_FILLED ? GL_TRIANGLE_FAN : (close ? GL_LINE_LOOP : GL_LINE_STRIP);
+    glBegin(mode);
+    for (const ofPoint& p : shapePoints) glVertex2f(p.x, p.y);
+    glEnd();
+  }
+  shapeControl.clear();
+  shapePoints.clear();
+}
+
+const std::vector<ofPoint>& ofGetLastShapePoints() { return lastShapePoints; }
+
+void ofDrawBitmapString(const std::string& text, float x, float y) {
+  if (!ofHasGlut()) return;
+  glRasterPos2f(x, y);
+  for (char c : text) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// 2D drawing in window pixels over OpenGL 1.x immediate mode, and the drawing
+// state the kit keeps: background colour, fill mode, circle resolution,
+// smoothing. Without a current GL context the calls only keep their state.
+#include <string>
+#include <vector>
+
+enum ofFillMode { OF_FILLED = 1, OF_OUTLINE = 2 };
+
+struct ofPoint {
+  float x = 0;
+  float y = 0;
+};
+
+// Back to the defaults of a new window: background grey 200, colour opaque
+// white, filled, no circle resolution set, smoothing and blending off.
+void ofResetDrawingState();
+
+void ofBackground(int r, int g, int b);
+// The stored background colour, 0..255 each.
+void ofGetBackground(int& r, int& g, int& b);
+// Clears colour and depth with the stored background colour.
+void ofClearWithBackground();
+
+void ofSetColor(int r, int g, int b);
+void ofSetColor(int r, int g, int b, int a);
+void ofFill();
+void ofNoFill();
+ofFillMode ofGetFill();
+
+void ofEnableAlphaBlending();
+void ofDisableAlphaBlending();
+void ofEnableSmoothing();
+void ofDisableSmoothing();
+bool ofGetSmoothing();
+// Saves the colour-buffer and enable attributes, then turns on nicest line
+// smoothing and alpha blending; ofEndSmoothing restores what was saved.
+void ofStartSmoothing();
+void ofEndSmoothing();
+
+// Clamped to 1..1024; a resolution of 1 is ignored.
+void ofSetCircleResolution(int res);
+// Whether a circle resolution has been set, and the default set-up (22).
+bool ofIsCircleResolutionSet();
+void ofSetupCircle();
+int ofGetCircleResolution();
+
+void ofRect(float x, float y, float w, float h);
+void ofCircle(float x, float y, float r);
+void ofLine(float x1, float y1, float x2, float y2);
+
+// Curved shapes: from the fourth control point on, each ofCurveVertex appends
+// ten points (t = 0, 1/9, ..., 1) of the uniform Catmull-Rom segment between
+// the second and third of the last four control points.
+void ofBeginShape();
+void ofCurveVertex(float x, float y);
+void ofEndShape(bool close);
+// The points that the last ofEndShape drew.
+const std::vector<ofPoint>& ofGetLastShapePoints();
+
+// GLUT's 8 by 13 bitmap font, the left end of the baseline at (x, y).
+void ofDrawBitmapString(const std::string& text, float x, float y);

@@ -1,0 +1,31 @@
+#pragma once
+#include "ofEvents.h"
+
+// A square handle on the table, grabbed and dragged by a pointer.
+class Tangible {
+ public:
+  Tangible();
+  ~Tangible();
+  Tangible(const Tangible&) = delete;
+  Tangible& operator=(const Tangible&) = delete;
+
+  void setup(float x, float y, int grid);
+  bool isPointOver(float px, float py);
+  void pressed(int id);
+  void released();
+  void mouseEvent(ofMouseEventArgs& args);
+  void draggEvent(int id, float px, float py);
+  // Snap to the grid, then keep the square inside the window.
+  void update();
+  // In the border band and not grabbed.
+  bool isOutside();
+  void draw();
+
+  int pointerId;
+  float x;
+  float y;
+  float side;
+  bool grabbed;
+  bool visible;
+  int grid;
+};

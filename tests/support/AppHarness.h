@@ -1,0 +1,47 @@
+#pragma once
+// Runs the application as the frame loop would: on the headless window for
+// logic, or on a real GL window on the X display for pictures.
+#include "ofAppGlutWindow.h"
+#include "ofAppHeadlessWindow.h"
+#include "ofAppRunner.h"
+#include "testApp.h"
+
+// setup, the first update and one displayed frame (after which pointer input
+// is accepted). The destructor runs the exit hook, as the process exit would.
+class HeadlessApp {
+ public:
+  explicit HeadlessApp(int width = 1280, int height = 1024);
+  ~HeadlessApp();
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+  ofAppHeadlessWindow window;
+  testApp* app;
+};
+
+// The one GLUT window of the test process, stepped by hand, every frame read
+// back. The destructor runs the exit hook.
+class GlutApp {
+ public:
+  // With `displayFirstFrame` false the first frame is left to the test.
+  explicit GlutApp(bool displayFirstFrame = true, int width = 1280, int height = 1024);
+  ~GlutApp();
+  GlutApp(const GlutApp&) = delete;
+  GlutApp& operator=(const GlutApp&) = delete;
+
+  void frame() { window().pass(); }
+  const ofFramePixels& pixels() const { return window().lastFrame(); }
+  static ofAppGlutWindow& window();
+
+  testApp* app;
+};
+
+// Colour helpers for picture checks.
+struct Rgb {
+  int r, g, b;
+};
+Rgb pixelAt(const ofFramePixels& frame, int x, int y);
+// Darkness 0 (white) to 255 (black): 255 minus the mean channel.
+int darkness(const ofFramePixels& frame, int x, int y);
+// Writes the frame as a PNG-readable PPM, for looking at a failing picture.
+void savePpm(const ofFramePixels& frame, const char* path);
