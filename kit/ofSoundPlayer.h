@@ -23,6 +23,9 @@ class ofSoundPlayer {
   float getSpeed() const { return speed; }
   bool getLoop() const { return loop; }
   bool getMultiPlay() const { return multiPlay; }
+  // This player's voices that are sounding now, and whether its newest one is.
+  int getVoiceCount() const { return 0; }
+  bool getIsPlaying() const { return false; }
 
  private:
   bool loaded = false;
