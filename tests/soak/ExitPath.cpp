@@ -3,10 +3,15 @@
 // kit's exit hook: the sound system closed before the application was
 // deleted, the application deleted, no listener left on any kit event.
 // AddressSanitizer and LeakSanitizer, when built in, watch the rest.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "BBang.h"
 #include "BBouncer.h"
@@ -16,6 +21,7 @@
 #include "Soak.h"
 #include "SoakSound.h"
 #include "TManager.h"
+#include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
 #include "ofMath.h"
@@ -74,40 +80,61 @@ void afterExitHook() {
   std::fflush(stdout);
 }
 
+// Drives the kit as its window would: pointer input through the kit's
+// callbacks, frames through the window's pass.
 class Player {
  public:
-  explicit Player(ofAppHeadlessWindow& w) : window(w) {}
+  explicit Player(std::function<void()> pass) : pass(std::move(pass)) {}
 
   void frames(int n) {
     for (int i = 0; i < n; i++) {
-      window.frame();
+      pass();
       soundAfterFrame();
     }
   }
 
-  // Press and hold at `at`, drag into the slice at `degrees` (clockwise from
-  // 3 o'clock), let a frame show it, and release there.
+  // Press and hold at (x, y), drag into the slice at `degrees` (clockwise
+  // from 3 o'clock), let a frame show it, and release.
   void choose(int x, int y, double degrees) {
-    window.press(x, y);
+    ofCore::mousePressed(x, y, 0);
     frames(12);
     const double r = degrees * OF_PI / 180.0;
-    window.drag(static_cast<int>(std::lround(x + 50 * std::cos(r))), static_cast<int>(std::lround(y + 50 * std::sin(r))));
+    const int px = static_cast<int>(std::lround(x + 50 * std::cos(r)));
+    const int py = static_cast<int>(std::lround(y + 50 * std::sin(r)));
+    ofCore::mouseDragged(px, py, 0);
     frames(1);
-    window.release(x, y);
+    ofCore::mouseReleased(px, py, 0);
     frames(1);
   }
 
   void dragHandle(int fromX, int fromY, int toX, int toY) {
-    window.press(fromX, fromY);
-    window.drag(toX, toY);
+    ofCore::mousePressed(fromX, fromY, 0);
+    ofCore::mouseDragged(toX, toY, 0);
     frames(1);
-    window.release(toX, toY);
+    ofCore::mouseReleased(toX, toY, 0);
     frames(1);
   }
 
  private:
-  ofAppHeadlessWindow& window;
+  std::function<void()> pass;
 };
+
+// The window system's close control on the program's own GLUT window, as a
+// window manager sends it.
+void sendCloseRequest() {
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (!display || !window) failExit("no current GLX window to close");
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
 
 }  // namespace
 
@@ -115,22 +142,32 @@ int runExitPath(const Options& options) {
   path = options.exitVia;
   std::atexit(afterExitHook);
   soundBeforeStart();
-  static ofAppHeadlessWindow window(options.width, options.height);
-  ofSetupOpenGL(&window, options.width, options.height, OF_FULLSCREEN);
+  // "menu" and "escape" on the headless window; "close" on the GLUT window
+  // of the X display, whose close control only a real window has.
+  static ofAppHeadlessWindow headless(options.width, options.height);
+  static ofAppGlutWindow glut;
+  std::function<void()> pass = [] { headless.frame(); };
+  if (path == "close") {
+    glut.manualLoop = true;
+    ofSetupOpenGL(&glut, options.width, options.height, OF_WINDOW);
+    pass = [] { glut.pass(); };
+  } else {
+    ofSetupOpenGL(&headless, options.width, options.height, OF_FULLSCREEN);
+  }
   testApp* app = new testApp();
   ofRunApp(app);
   ofSeedRandom(static_cast<unsigned>(options.seed));
-  Player play(window);
+  Player play(pass);
   play.frames(1);
 
   // Two bangs firing to the right through a string onto a wall, and a
   // second string and wall elsewhere.
   const int y = options.height / 2;
-  play.choose(300, y, 60);        // bang
-  play.choose(300, y + 150, 60);  // bang
-  play.choose(500, y - 100, 300);  // string, hanging across the balls' path
-  play.choose(650, y - 100, 180);  // wall, likewise
-  play.choose(900, y - 300, 300);  // string
+  play.choose(300, y, 60);          // bang
+  play.choose(300, y + 150, 60);    // bang
+  play.choose(500, y - 100, 300);   // string, hanging across the balls' path
+  play.choose(650, y - 100, 180);   // wall, likewise
+  play.choose(900, y - 300, 300);   // string
   play.choose(1000, y - 300, 180);  // wall
   // The second bang's head onto its body: period 25.
   play.dragHandle(400, y + 150, 310, y + 150);
@@ -153,13 +190,16 @@ int runExitPath(const Options& options) {
   ofAddListener(ofEvents.exit, &watcher, &ExitWatcher::onExit);
   if (path == "escape") {
     ofCore::keyPressed(OF_KEY_ESC);
+  } else if (path == "close") {
+    sendCloseRequest();
+    play.frames(60);
   } else {
     // "EXIT": the upper half of the system menu, from a hold in the band.
-    window.press(60, y);
+    ofCore::mousePressed(60, y, 0);
     play.frames(12);
-    window.drag(60, y - 50);
+    ofCore::mouseDragged(60, y - 50, 0);
     play.frames(1);
-    window.release(60, y - 50);
+    ofCore::mouseReleased(60, y - 50, 0);
   }
   failExit("the program went on after the exit path");
 }

@@ -5,11 +5,12 @@
 // a bad command line, 3 when the program ended the process by itself.
 //
 //   bouncer_soak [--seed N] [--frames N] [--events N] [--width W] [--height H]
-//                [--progress N] [--exit menu|escape]
+//                [--progress N] [--exit menu|escape|close]
 //
 // With --exit the driver builds a playing instrument and leaves through that
-// exit path instead ("EXIT" from the system menu, or the Escape key), then
-// checks the teardown from the process's exit handlers.
+// exit path instead ("EXIT" from the system menu, the Escape key, or the
+// window's close control, on a GLUT window of the X display), then checks
+// the teardown from the process's exit handlers.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,7 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: bouncer_soak [--seed N] [--frames N] [--events N] [--width W] [--height H]\n"
-               "                    [--progress N] [--exit menu|escape]\n");
+               "                    [--progress N] [--exit menu|escape|close]\n");
 }
 
 bool number(const char* text, long long& out) {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     long long n = 0;
     if (arg == "--exit") {
       options.exitVia = value;
-      if (options.exitVia != "menu" && options.exitVia != "escape") {
+      if (options.exitVia != "menu" && options.exitVia != "escape" && options.exitVia != "close") {
         usage();
         return 2;
       }
