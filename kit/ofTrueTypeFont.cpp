@@ -50,7 +50,8 @@ bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
   const int pitch = std::abs(src.pitch);
   for (int row = 0; row < out.height; row++) {
     // A negative pitch stores the bottom row first.
-    const unsigned char* line = src.buffer + static_cast<size_t>(src.pitch >= 0 ? row : out.height - 1 - row) * pitch;
+    const int stored = src.pitch >= 0 ? row : out.height - 1 - row;
+    const unsigned char* line = src.buffer + static_cast<size_t>(stored) * pitch;
     unsigned char* dst = &out.coverage[static_cast<size_t>(row) * out.width];
     for (int col = 0; col < out.width; col++) {
       switch (src.pixel_mode) {
@@ -107,8 +108,8 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
   if (FT_New_Face(library.lib, path.c_str(), 0, &face.face) != 0) return false;
   if (FT_Set_Char_Size(face.face, size << 6, size << 6, kDpi, kDpi) != 0) return false;
 
-  const FT_Int32 flags =
-      FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+  const FT_Int32 target = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+  const FT_Int32 flags = FT_LOAD_RENDER | target;
   std::vector<Glyph> table(256);
   std::vector<Bitmap> bitmaps(256);
   auto loadChar = [&](int c) {

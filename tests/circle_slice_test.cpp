@@ -53,8 +53,8 @@ TEST_F(SliceGeometry, RimRunsFromLowThroughSpan) {
     for (size_t i = 0; i < rim.size(); i++) {
       double a = (c.startDeg + c.spanDeg * i / 65.0) * OF_PI / 180.0;
       ofPoint want{static_cast<float>(kCx + kR * std::cos(a)), static_cast<float>(kCy - kR * std::sin(a))};
-      ASSERT_TRUE(near(rim[i], want, 0.02f)) << "point " << i << " at " << rim[i].x << "," << rim[i].y
-                                             << ", want " << want.x << "," << want.y;
+      ASSERT_TRUE(near(rim[i], want, 0.02f))
+          << "point " << i << " at " << rim[i].x << "," << rim[i].y << ", want " << want.x << "," << want.y;
     }
   }
 }
@@ -190,7 +190,8 @@ TEST_F(SliceSubmission, OutlineRunsFromCentreAlongTheRim) {
     EXPECT_TRUE(fb.polygons.empty());
     ASSERT_EQ(fb.lines.size(), path.size() - 1);
     for (size_t k = 0; k < fb.lines.size(); k++) {
-      EXPECT_TRUE(near(fb.lines[k].first, path[k]) && near(fb.lines[k].second, path[k + 1])) << "segment " << k;
+      EXPECT_TRUE(near(fb.lines[k].first, path[k]) && near(fb.lines[k].second, path[k + 1]))
+          << "segment " << k;
     }
   }
 }

@@ -63,6 +63,15 @@ TEST(Font, MeasuresWithoutGLContext) {
   ASSERT_TRUE(large.loadFont("verdana.ttf", 24));
   EXPECT_NEAR(large.stringWidth("bang"), 2 * bang, 0.1 * bang);
 
+  // Outside the basic set: nothing; the full set adds Latin-1 (e acute).
+  EXPECT_EQ(font.stringWidth("\xe9"), 0);
+  ofTrueTypeFont full;
+  ASSERT_TRUE(full.loadFont("verdana.ttf", 12, true, true, false));
+  EXPECT_GT(full.stringWidth("\xe9"), 5);
+  ofTrueTypeFont mono;
+  ASSERT_TRUE(mono.loadFont("verdana.ttf", 12, false, false, false));
+  EXPECT_NEAR(mono.stringWidth("bang"), bang, 4);
+
   testing::internal::CaptureStderr();
   font.drawString("bang", 100, 100);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

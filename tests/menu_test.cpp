@@ -326,7 +326,9 @@ int textPixels(const ofFramePixels& f, const TMenu& menu, const LabelBox& box, f
   ofPoint anchor = polar(menu.x, menu.y, box.deg, 50);
   int count = 0;
   for (int y = static_cast<int>(anchor.y) - 14; y <= static_cast<int>(anchor.y) + 4; y++) {
-    for (int x = static_cast<int>(anchor.x - width / 2) - 1; x <= static_cast<int>(anchor.x + width / 2) + 1; x++) {
+    const int left = static_cast<int>(anchor.x - width / 2) - 1;
+    const int right = static_cast<int>(anchor.x + width / 2) + 1;
+    for (int x = left; x <= right; x++) {
       int d = darkness(f, x, y);
       if (box.highlighted ? d < 120 : d > 100) count++;
     }
@@ -352,7 +354,9 @@ TEST(MenuPicture, LabelsAtTheirAnchors) {
     ofPoint anchor = polar(menu->x, menu->y, box.deg, 50);
     int outside = 0;
     for (int y = static_cast<int>(anchor.y) - 14; y <= static_cast<int>(anchor.y) + 4; y++) {
-      for (int x : {static_cast<int>(anchor.x - width / 2) - 4, static_cast<int>(anchor.x + width / 2) + 4}) {
+      const int left = static_cast<int>(anchor.x - width / 2) - 4;
+      const int right = static_cast<int>(anchor.x + width / 2) + 4;
+      for (int x : {left, right}) {
         int d = darkness(run.pixels(), x, y);
         if (box.highlighted ? d < 120 : d > 100) outside++;
       }
