@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
+# and builds what the reliability tests run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCER_SANITIZE=ON -DBOUNCER_TESTS=ON \
+  -DBOUNCER_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$(nproc)" --target bouncer bouncer_soak \
+  bouncer_x_tool

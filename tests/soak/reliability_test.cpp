@@ -1,0 +1,305 @@
+// Bad data files and a missing audio device: the program logs the error,
+// goes on without that font or sound, and nothing crashes or leaks (the
+// sanitizer build runs these too).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "BBang.h"
+#include "BBouncer.h"
+#include "BString.h"
+#include "BWall.h"
+#include "Rng.h"
+#include "TManager.h"
+#include "ofMath.h"
+#include "ofSoundPlayer.h"
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A copy of the project's data/ in a temporary folder, which becomes the
+// working directory; the program's console (standard error) goes to a file.
+class Scene {
+ public:
+  Scene() {
+    char pattern[] = "/tmp/bouncer-data-XXXXXX";
+    root = mkdtemp(pattern);
+    mkdir((root + "/data").c_str(), 0755);
+    for (const char* name : {"verdana.ttf", "wall.wav", "string.wav"})
+      writeFile(path(name), readFile(std::string(BOUNCER_DATA_DIR) + "/" + name));
+    char here[4096];
+    home = getcwd(here, sizeof here) ? here : ".";
+    if (chdir(root.c_str()) != 0) ADD_FAILURE() << "cannot enter " << root;
+    std::fflush(stderr);
+    savedStderr = dup(2);
+    FILE* log = std::fopen((root + "/console.txt").c_str(), "w");
+    dup2(fileno(log), 2);
+    std::fclose(log);
+  }
+
+  ~Scene() {
+    std::fflush(stderr);
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    if (chdir(home.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << home;
+    std::system(("rm -rf '" + root + "'").c_str());
+  }
+
+  std::string path(const std::string& name) const { return root + "/data/" + name; }
+
+  std::string console() const {
+    std::fflush(stderr);
+    Bytes text = readFile(root + "/console.txt");
+    return std::string(text.begin(), text.end());
+  }
+
+ private:
+  std::string root;
+  std::string home;
+  int savedStderr = -1;
+};
+
+enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, HalfCut };
+
+const char* damageName(Damage d) {
+  switch (d) {
+    case Damage::Missing: return "missing";
+    case Damage::Empty: return "empty";
+    case Damage::Header: return "cut after 40 bytes";
+    case Damage::Garbage: return "garbage";
+    case Damage::OtherFormat: return "another format";
+    case Damage::Folder: return "a folder";
+    case Damage::HalfCut: return "cut in half";
+  }
+  return "";
+}
+
+void damage(const Scene& scene, const std::string& name, Damage how) {
+  const std::string file = scene.path(name);
+  Bytes bytes = readFile(file);
+  switch (how) {
+    case Damage::Missing: std::remove(file.c_str()); break;
+    case Damage::Empty: writeFile(file, {}); break;
+    case Damage::Header:
+      bytes.resize(40);
+      writeFile(file, bytes);
+      break;
+    case Damage::Garbage: {
+      soak::Rng rng(7);
+      for (char& c : bytes) c = static_cast<char>(rng.below(256));
+      writeFile(file, bytes);
+      break;
+    }
+    case Damage::OtherFormat: {
+      // The font where a sample belongs, a sample where the font belongs.
+      const std::string other = name == "verdana.ttf" ? "wall.wav" : "verdana.ttf";
+      writeFile(file, readFile(scene.path(other)));
+      break;
+    }
+    case Damage::Folder:
+      std::remove(file.c_str());
+      mkdir(file.c_str(), 0755);
+      break;
+    case Damage::HalfCut:
+      bytes.resize(bytes.size() / 2);
+      writeFile(file, bytes);
+      break;
+  }
+}
+
+// Plays the program as a user would: menus, a bang firing through a string
+// onto a wall, "CLEAR", and the exit hook. Records what it saw.
+struct Play {
+  bool menuFontLoaded = true;
+  bool wallSampleLoaded = false;
+  bool stringSampleLoaded = false;
+  int maxWallVoices = 0;
+  int maxStringVoices = 0;
+  bool ballsMet = false;
+  std::size_t objects = 0;
+  std::size_t handlesAfterClear = 99;
+
+  static void frames(HeadlessApp& run, int n) {
+    for (int i = 0; i < n; i++) {
+      run.window.frame();
+      float out[735];
+      ofSoundRender(out, 735);
+    }
+  }
+
+  void choose(HeadlessApp& run, int x, int y, double degrees) {
+    run.window.press(x, y);
+    frames(run, 12);
+    if (!run.app->manager->menus.empty()) menuFontLoaded = menuFontLoaded && run.app->manager->menus.back()->font.isLoaded();
+    const double r = degrees * OF_PI / 180.0;
+    run.window.drag(static_cast<int>(std::lround(x + 50 * std::cos(r))), static_cast<int>(std::lround(y + 50 * std::sin(r))));
+    frames(run, 1);
+    run.window.release(x, y);
+    frames(run, 1);
+  }
+
+  void run() {
+    HeadlessApp run;
+    BBouncer* bouncer = run.app->bouncer;
+    choose(run, 300, 400, 60);   // bang: balls to the right
+    choose(run, 500, 300, 300);  // string across their path
+    choose(run, 700, 300, 180);  // wall across their path
+    objects = bouncer->bangs.size() + bouncer->walls.size() + bouncer->strings.size();
+    if (objects != 3) return;
+    wallSampleLoaded = bouncer->walls[0]->sound->isLoaded();
+    stringSampleLoaded = bouncer->strings[0]->sound->isLoaded();
+    for (int i = 0; i < 300; i++) {
+      frames(run, 1);
+      maxWallVoices = std::max(maxWallVoices, bouncer->walls[0]->sound->getVoiceCount());
+      maxStringVoices = std::max(maxStringVoices, bouncer->strings[0]->sound->getVoiceCount());
+      ballsMet = ballsMet || !bouncer->bangs[0]->rings.empty();
+    }
+    choose(run, 60, 500, 90);  // "CLEAR", the system menu's lower half
+    handlesAfterClear = run.app->manager->tangibles.size();
+  }
+};
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+struct BadFile {
+  const char* name;
+  Damage how;
+};
+
+std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
+  std::string text = std::string(info.param.name) + "_" + damageName(info.param.how);
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
+}
+
+class BadData : public ::testing::TestWithParam<BadFile> {};
+
+// The damaged file cannot be used: its error is logged, the program goes on
+// without it, and the other files serve as usual.
+TEST_P(BadData, GoesOnWithoutIt) {
+  const BadFile bad = GetParam();
+  const std::string name = bad.name;
+  Scene scene;
+  damage(scene, name, bad.how);
+  Play play;
+  play.run();
+  const std::string console = scene.console();
+  SCOPED_TRACE("console:\n" + console);
+
+  ASSERT_EQ(play.objects, 3u) << "the menus did not build the bang, string and wall";
+  EXPECT_TRUE(play.ballsMet) << "the balls never hit the wall or the string";
+  EXPECT_EQ(play.handlesAfterClear, 0u) << "\"CLEAR\" left handles on the table";
+
+  const bool font = name == "verdana.ttf", wall = name == "wall.wav", text = name == "string.wav";
+  EXPECT_EQ(play.menuFontLoaded, !font);
+  EXPECT_EQ(play.wallSampleLoaded, !wall);
+  EXPECT_EQ(play.stringSampleLoaded, !text);
+  if (wall) EXPECT_EQ(play.maxWallVoices, 0);
+  if (!wall) EXPECT_GT(play.maxWallVoices, 0) << "a good wall sample never knocked";
+  if (text) EXPECT_EQ(play.maxStringVoices, 0);
+  if (!text) EXPECT_EQ(play.maxStringVoices, 1) << "a good string sample did not loop on one voice";
+
+  // The throw-away wall at start-up and the placed wall each report wall.wav.
+  EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav"), wall ? 2 : 0);
+  EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav"), text ? 1 : 0);
+  // A menu without its font reports each label it could not draw.
+  const int unlabelled = count(console, "OF_ERROR: ofTrueTypeFont::drawString: font not loaded");
+  if (font) {
+    EXPECT_GT(unlabelled, 0);
+  } else {
+    EXPECT_EQ(unlabelled, 0);
+  }
+  // Nothing else reaches the console.
+  int lines = count(console, "\n");
+  EXPECT_EQ(lines, count(console, "OF_ERROR: ")) << "lines other than the load errors";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadData,
+    ::testing::Values(BadFile{"verdana.ttf", Damage::Missing}, BadFile{"verdana.ttf", Damage::Empty},
+                      BadFile{"verdana.ttf", Damage::Header}, BadFile{"verdana.ttf", Damage::Garbage},
+                      BadFile{"verdana.ttf", Damage::OtherFormat}, BadFile{"verdana.ttf", Damage::Folder},
+                      BadFile{"wall.wav", Damage::Missing}, BadFile{"wall.wav", Damage::Empty},
+                      BadFile{"wall.wav", Damage::Header}, BadFile{"wall.wav", Damage::Garbage},
+                      BadFile{"wall.wav", Damage::OtherFormat}, BadFile{"wall.wav", Damage::Folder},
+                      BadFile{"string.wav", Damage::Missing}, BadFile{"string.wav", Damage::Empty},
+                      BadFile{"string.wav", Damage::Header}, BadFile{"string.wav", Damage::Garbage},
+                      BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder}),
+    caseName);
+
+class HalfFile : public ::testing::TestWithParam<const char*> {};
+
+// A file cut in half may still be readable (a sample's first half, a font
+// whose glyphs all lie in the first half) or not: either way the program
+// goes on, and a file it could not use is reported.
+TEST_P(HalfFile, GoesOnEitherWay) {
+  const std::string name = GetParam();
+  Scene scene;
+  damage(scene, name, Damage::HalfCut);
+  Play play;
+  play.run();
+  const std::string console = scene.console();
+  SCOPED_TRACE("console:\n" + console);
+  ASSERT_EQ(play.objects, 3u);
+  EXPECT_TRUE(play.ballsMet);
+  EXPECT_EQ(play.handlesAfterClear, 0u);
+  if (name == "wall.wav" && !play.wallSampleLoaded) EXPECT_GT(count(console, "data/wall.wav"), 0);
+  if (name == "string.wav" && !play.stringSampleLoaded) EXPECT_GT(count(console, "data/string.wav"), 0);
+  if (name == "verdana.ttf" && !play.menuFontLoaded) EXPECT_GT(count(console, "font not loaded"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HalfFile, ::testing::Values("verdana.ttf", "wall.wav", "string.wav"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string text = info.param;
+                           for (char& c : text)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return text;
+                         });
+
+// No audio device: one warning, then the program plays on in silence, and
+// every sample is still read (a bad one still reported).
+TEST(NoAudioDevice, RunsSilentAndWarnsOnce) {
+  Scene scene;
+  damage(scene, "string.wav", Damage::Missing);
+  ofSoundSetOutputDevice("no such audio device");
+  Play play;
+  play.run();
+  ofSoundSetRenderedOutput(44100);
+  const std::string console = scene.console();
+  SCOPED_TRACE("console:\n" + console);
+  ASSERT_EQ(play.objects, 3u);
+  EXPECT_TRUE(play.ballsMet);
+  EXPECT_EQ(play.maxWallVoices, 0);
+  EXPECT_EQ(play.maxStringVoices, 0);
+  EXPECT_TRUE(play.wallSampleLoaded) << "the sample is read even without a device";
+  EXPECT_EQ(count(console, "OF_WARNING: "), 1);
+  EXPECT_EQ(count(console, "audio device"), 1);
+  EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav"), 1);
+}
+
+}  // namespace
