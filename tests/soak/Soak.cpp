@@ -427,9 +427,10 @@ void Driver::gestureMenu(bool inBand) {
       holdsDraggedAway++;
       const double angle = rng.uniform(0, 2 * OF_PI);
       const double distance = rng.uniform(kHoldRadius + 1, 300);
-      dragPath({static_cast<int>(std::lround(p.x + distance * std::cos(angle))),
-                static_cast<int>(std::lround(p.y + distance * std::sin(angle)))},
-               rng.between(1, 4));
+      // One sample beyond the hold's reach ends it; coming back does not
+      // bring it back.
+      drag(static_cast<int>(std::lround(p.x + distance * std::cos(angle))),
+           static_cast<int>(std::lround(p.y + distance * std::sin(angle))));
       dragPath(p, rng.between(1, 12));
       for (int i = 0; i < 14; i++) frame();
       if (menuAt(p)) fail("a hold dragged more than 10 pixels away still opened its menu");
