@@ -20,6 +20,14 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Under AddressSanitizer: Mesa's GL driver unloads itself at exit; kept
+# loaded to the end, what it still holds can be named by LeakSanitizer and is
+# suppressed (lsan.supp).
+run=(env ALSOFT_DRIVERS=null)
+if ldd "$bouncer" | grep -q libasan; then
+  run+=(LD_PRELOAD="$("$x_tool" gl-driver)" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
+fi
+
 # Press and hold at (x, y) until the menu opens, drag to (tx, ty), release.
 choose() {
   xdotool mousemove "$1" "$2" mousedown 1
@@ -32,7 +40,7 @@ choose() {
 
 for path in menu escape close; do
   log=$(mktemp)
-  ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1 &
+  "${run[@]}" "$bouncer" >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     [ "$("$x_tool" pixel 640 512 2>/dev/null)" = "0" ] && break

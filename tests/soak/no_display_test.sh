@@ -1,41 +1,60 @@
 #!/usr/bin/env bash
 # Without a display the program says so on the console and exits non-zero,
-# without a crash or a sanitizer report: DISPLAY unset, empty, and naming a
-# display where no server runs.
+# without a crash, a hang or a sanitizer report: DISPLAY unset, empty,
+# naming a display where no server runs, and a display that goes away while
+# the program runs.
 set -u
 bouncer=$1
+x_tool=$2
 failures=0
+cases=0
 
 dead=""
 for n in $(seq 150 199); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then dead=":$n"; break; fi
 done
 
-run_case() {
-  local name=$1; shift
-  local log status
-  log=$(mktemp)
-  timeout 30 "$@" "$bouncer" >"$log" 2>&1
-  status=$?
-  if [ "$status" -eq 0 ] || [ "$status" -ge 124 ]; then
-    echo "FAIL [$name]: exit status $status (wanted a non-zero status of its own, no crash, no hang)"
-    failures=$((failures + 1))
-  elif ! grep -qi "display" "$log"; then
-    echo "FAIL [$name]: no message about the display"
-    failures=$((failures + 1))
-  elif grep -Eq "Sanitizer|runtime error|Segmentation" "$log"; then
-    echo "FAIL [$name]: a crash or sanitizer report"
-    failures=$((failures + 1))
+# judge NAME STATUS LOG
+judge() {
+  cases=$((cases + 1))
+  if [ "$2" -eq 0 ] || [ "$2" -ge 124 ]; then
+    echo "FAIL [$1]: exit status $2 (wanted a non-zero status of its own, no crash, no hang)"
+  elif ! grep -Eqi "display|X connection" "$3"; then
+    echo "FAIL [$1]: no message about the display"
+  elif grep -Eq "Sanitizer|runtime error|Segmentation" "$3"; then
+    echo "FAIL [$1]: a crash or sanitizer report"
   else
-    echo "ok   [$name]: status $status: $(head -n 1 "$log")"
+    echo "ok   [$1]: status $2: $(grep -Ei "display|X connection" "$3" | head -n 1)"
+    return
   fi
-  [ "$failures" -eq 0 ] || sed 's/^/    /' "$log" | head -n 40
-  rm -f "$log"
+  failures=$((failures + 1))
+  sed 's/^/    /' "$3" | head -n 40
 }
 
-run_case "DISPLAY unset" env -u DISPLAY
-run_case "DISPLAY empty" env DISPLAY=
-run_case "DISPLAY $dead, no server" env DISPLAY="$dead"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 
-echo "$((3 - failures)) passed, $failures failed"
+timeout 30 env -u DISPLAY "$bouncer" >"$log" 2>&1
+judge "DISPLAY unset" $? "$log"
+timeout 30 env DISPLAY= "$bouncer" >"$log" 2>&1
+judge "DISPLAY empty" $? "$log"
+timeout 30 env DISPLAY="$dead" "$bouncer" >"$log" 2>&1
+judge "DISPLAY $dead, no server" $? "$log"
+
+# A display that dies under the running program.
+Xvfb "$dead" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do DISPLAY=$dead xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Under AddressSanitizer, Mesa's GL driver is kept loaded to the end so that
+# LeakSanitizer can name what it still holds (lsan.supp).
+run=(env DISPLAY="$dead" ALSOFT_DRIVERS=null)
+if ldd "$bouncer" | grep -q libasan; then
+  run+=(LD_PRELOAD="$(DISPLAY=$dead "$x_tool" gl-driver)" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
+fi
+(sleep 4; kill "$xvfb") &
+timeout 60 "${run[@]}" "$bouncer" >"$log" 2>&1
+judge "display $dead lost while the program runs" $? "$log"
+wait
+
+echo "$((cases - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
