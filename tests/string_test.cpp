@@ -466,3 +466,107 @@ TEST(StringKit, CurveVertexAppendsTenCatmullRomPointsFromTheFourthOn) {
   EXPECT_EQ(ofGetLastShapePoints()[10].x, 20);
   EXPECT_EQ(ofGetLastShapePoints()[29].x, 40);
 }
+
+// ---- pictures ----------------------------------------------------------
+
+namespace {
+// Dark columns of one row between x0 and x1 (inclusive).
+std::vector<int> darkColumns(const ofFramePixels& f, int y, int x0, int x1, int threshold = 100) {
+  std::vector<int> cols;
+  for (int x = x0; x <= x1; x++)
+    if (darkness(f, x, y) > threshold) cols.push_back(x);
+  return cols;
+}
+}  // namespace
+
+TEST(StringPicture, AtRestOneStraightTwoPixelLineBetweenTheHandles) {
+  GlutApp run;
+  run.app->bouncer->addString(640, 400);
+  run.frame();
+  const ofFramePixels& f = run.pixels();
+  // Between the handle squares (387.5..412.5 and 587.5..612.5).
+  for (int y = 414; y <= 586; y++) {
+    std::vector<int> cols = darkColumns(f, y, 560, 720);
+    ASSERT_EQ(cols, (std::vector<int>{639, 640})) << "row " << y;
+  }
+  // Nothing beyond the handles.
+  EXPECT_TRUE(darkColumns(f, 380, 560, 720).empty());
+  EXPECT_TRUE(darkColumns(f, 620, 560, 720).empty());
+  if (HasFailure()) savePpm(f, "string_rest_failed.ppm");
+}
+
+TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
+  GlutApp run;
+  run.app->bouncer->addString(640, 400);
+  run.frame();
+  run.app->bouncer->strings.back()->playSound(1);
+  run.frame();  // phase 100, amplitude 67.2: the middles swing 32 to 100 pixels off
+  const ofFramePixels& f = run.pixels();
+  // +y of the string's frame is -x on the screen for a string hanging down.
+  std::vector<int> left = darkColumns(f, 500, 520, 625);
+  EXPECT_GE(left.size(), 2u);
+  EXPECT_TRUE(darkColumns(f, 500, 626, 760).empty());
+  // Still fastened at the handles.
+  EXPECT_FALSE(darkColumns(f, 414, 600, 645).empty());
+  EXPECT_FALSE(darkColumns(f, 586, 600, 645).empty());
+  if (HasFailure()) savePpm(f, "string_pluck_failed.ppm");
+}
+
+TEST(StringPicture, DrawLeavesLineWidthAndMatrixAsFound) {
+  GlutApp run;
+  run.app->bouncer->addString(640, 400);
+  run.frame();
+  BString* s = run.app->bouncer->strings.back();
+  s->playSound(1);
+  GLfloat before[16], after[16], width = 0;
+  glGetFloatv(GL_MODELVIEW_MATRIX, before);
+  s->draw();
+  glGetFloatv(GL_MODELVIEW_MATRIX, after);
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  EXPECT_EQ(width, 1);
+  for (int i = 0; i < 16; i++) EXPECT_EQ(after[i], before[i]) << i;
+}
+
+TEST(StringPicture, DrawLineIsABarCentredOnTheSegmentWithSquareEnds) {
+  GlutApp run;
+  run.app->bouncer->addString(640, 400);
+  run.frame();
+  BString* s = run.app->bouncer->strings.back();
+  const int w = ofGetWidth(), h = ofGetHeight();
+  glViewport(0, 0, w, h);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, w, h, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  ofSetColor(0, 0, 0);
+  ofFill();
+  s->drawLine(300, 300, 500, 300, 10);
+  s->drawLine(700, 300, 800, 400, 20);
+  glFinish();
+  ofFramePixels f;
+  f.width = w;
+  f.height = h;
+  f.rgb.resize(static_cast<size_t>(w) * h * 3);
+  std::vector<unsigned char> rows(f.rgb.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  for (int y = 0; y < h; y++)
+    std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * w * 3], w * 3, &f.rgb[static_cast<size_t>(y) * w * 3]);
+
+  struct Probe {
+    int x, y;
+    bool dark;
+  };
+  const Probe probes[] = {
+      {400, 296, true},  {400, 303, true},  {400, 293, false}, {400, 306, false},
+      {302, 300, true},  {497, 300, true},  {297, 300, false}, {503, 300, false},
+      {750, 350, true},  {756, 344, true},  {744, 356, true},  {760, 340, false},
+      {740, 360, false}, {703, 303, true},  {797, 397, true},  {806, 406, false},
+      {694, 294, false},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(darkness(f, p.x, p.y) > 128, p.dark) << p.x << "," << p.y;
+  if (HasFailure()) savePpm(f, "string_drawline_failed.ppm");
+}
