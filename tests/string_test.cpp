@@ -486,13 +486,33 @@ TEST(StringPicture, AtRestOneStraightTwoPixelLineBetweenTheHandles) {
   const ofFramePixels& f = run.pixels();
   // Between the handle squares (387.5..412.5 and 587.5..612.5).
   for (int y = 414; y <= 586; y++) {
-    std::vector<int> cols = darkColumns(f, y, 560, 720);
+    std::vector<int> cols = darkColumns(f, y, 560, 720, 200);
     ASSERT_EQ(cols, (std::vector<int>{639, 640})) << "row " << y;
   }
   // Nothing beyond the handles.
   EXPECT_TRUE(darkColumns(f, 380, 560, 720).empty());
   EXPECT_TRUE(darkColumns(f, 620, 560, 720).empty());
   if (HasFailure()) savePpm(f, "string_rest_failed.ppm");
+}
+
+TEST(StringPicture, AtRestADiagonalStringIsTwoPixelsThick) {
+  GlutApp run;
+  run.app->bouncer->addString(500, 300);
+  BString* s = run.app->bouncer->strings.back();
+  s->end->x = 700;
+  s->end->y = 500;
+  run.frame();
+  const ofFramePixels& f = run.pixels();
+  // Across a 45-degree line of width w a row holds about w × 1.41 pixels,
+  // plus the smoothed fringe: 5 for width 2, 3 for width 1.
+  for (int y = 330; y <= 470; y++) {
+    std::vector<int> cols = darkColumns(f, y, y + 180, y + 220);
+    ASSERT_GE(cols.size(), 4u) << "row " << y;
+    ASSERT_LE(cols.size(), 6u) << "row " << y;
+    EXPECT_EQ(cols.back() - cols.front() + 1, static_cast<int>(cols.size())) << "row " << y;
+    EXPECT_NEAR((cols.front() + cols.back()) / 2.0, y + 200 - 0.5, 1.0) << "row " << y;
+  }
+  if (HasFailure()) savePpm(f, "string_diagonal_failed.ppm");
 }
 
 TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
