@@ -1,7 +1,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "AppHarness.h"
@@ -35,6 +40,27 @@ struct StringOnTable {
 float expectedVolume(float phase, float amplitude) {
   return 0.3f * std::fabs(static_cast<float>(std::sin(phase * OF_PI / 180) * amplitude / 70));
 }
+
+// Runs in a fresh empty folder, so that no data file is found, and goes
+// back to the previous working directory at the end.
+class InEmptyFolder {
+ public:
+  InEmptyFolder() {
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf)) previous = buf;
+    char name[] = "/tmp/bouncer-string-XXXXXX";
+    if (mkdtemp(name)) folder = name;
+    if (folder.empty() || chdir(folder.c_str()) != 0) ADD_FAILURE() << "no empty folder to run in";
+  }
+  ~InEmptyFolder() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
+    if (!folder.empty()) rmdir(folder.c_str());
+  }
+
+ private:
+  std::string previous;
+  std::string folder;
+};
 
 }  // namespace
 
@@ -206,6 +232,39 @@ TEST(StringVibration, FullAmplitudeFallsBelowOnePixelOnTheHundredAndFifthUpdate)
   t.run.window.frame();
   EXPECT_LT(s->amplitude, 1.0f);
   EXPECT_GT(s->amplitude, 0.0f);
+}
+
+TEST(StringVibration, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
+  StringOnTable t;
+  BString* s;
+  testing::internal::CaptureStderr();
+  {
+    InEmptyFolder empty;
+    s = new BString(t.manager(), 300, 300);
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav\n"), std::string::npos) << log;
+  t.bouncer()->strings.push_back(s);
+  EXPECT_FALSE(s->sound->isLoaded());
+  EXPECT_EQ(s->sound->getVoiceCount(), 0);
+
+  t.run.window.frame();
+  s->playSound(1);
+  t.run.window.frame();
+  EXPECT_GT(s->sound->getVolume(), 0.2f);  // stored only
+  EXPECT_FLOAT_EQ(s->amplitude, 67.2f);
+  EXPECT_FLOAT_EQ(s->phase, 100);
+  EXPECT_EQ(s->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofGetLastShapePoints().size(), 20u);
+  EXPECT_TRUE(s->isPointOver(297, 400));
+
+  s->end->y = 1000;  // in the bottom band, not grabbed
+  t.run.window.frame();
+  EXPECT_FALSE(s->alive);
+  t.run.window.frame();
+  EXPECT_EQ(t.bouncer()->strings.size(), 1u);  // the first string lives on
+  EXPECT_EQ(t.bouncer()->strings[0], t.string);
+  EXPECT_EQ(t.manager()->tangibles.size(), 2u);
 }
 
 // ---- drawing -----------------------------------------------------------
