@@ -1,11 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +9,7 @@
 #include "BBouncer.h"
 #include "BGeometry.h"
 #include "BString.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
@@ -40,27 +37,6 @@ struct StringOnTable {
 float expectedVolume(float phase, float amplitude) {
   return 0.3f * std::fabs(static_cast<float>(std::sin(phase * OF_PI / 180) * amplitude / 70));
 }
-
-// Runs in a fresh empty folder, so that no data file is found, and goes
-// back to the previous working directory at the end.
-class InEmptyFolder {
- public:
-  InEmptyFolder() {
-    char buf[PATH_MAX];
-    if (getcwd(buf, sizeof buf)) previous = buf;
-    char name[] = "/tmp/bouncer-string-XXXXXX";
-    if (mkdtemp(name)) folder = name;
-    if (folder.empty() || chdir(folder.c_str()) != 0) ADD_FAILURE() << "no empty folder to run in";
-  }
-  ~InEmptyFolder() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
-    if (!folder.empty()) rmdir(folder.c_str());
-  }
-
- private:
-  std::string previous;
-  std::string folder;
-};
 
 }  // namespace
 
@@ -239,7 +215,7 @@ TEST(StringVibration, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
   BString* s;
   testing::internal::CaptureStderr();
   {
-    InEmptyFolder empty;
+    ScratchDir empty;
     s = new BString(t.manager(), 300, 300);
   }
   std::string log = testing::internal::GetCapturedStderr();
