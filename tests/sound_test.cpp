@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppHarness.h"
+#include "ScratchDir.h"
 #include "ofEvents.h"
 #include "ofSoundPlayer.h"
 
@@ -473,28 +471,13 @@ class SoundFiles : public Sound {
  protected:
   void SetUp() override {
     Sound::SetUp();
-    char* cwd = getcwd(nullptr, 0);
-    ASSERT_NE(cwd, nullptr);
-    home = cwd;
-    std::free(cwd);
-    char pattern[] = "/tmp/bouncer-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch = pattern;
-    ASSERT_EQ(mkdir((scratch + "/data").c_str(), 0755), 0);
-    ASSERT_EQ(chdir(scratch.c_str()), 0);
+    scratch = std::make_unique<ScratchDir>();
   }
   void TearDown() override {
     Sound::TearDown();
-    if (!home.empty()) {
-      EXPECT_EQ(chdir(home.c_str()), 0);
-    }
-    if (!scratch.empty()) {
-      EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
-    }
+    scratch.reset();
   }
-  static void writeBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream("data/" + name, std::ios::binary) << bytes;
-  }
+  void writeBytes(const std::string& name, const std::string& bytes) const { scratch->write(name, bytes); }
   // A sine of `frames` frames at half loudness in every channel.
   static void writeSound(const std::string& name, int format, int channels, int rate, int frames) {
     SF_INFO info{};
@@ -510,13 +493,13 @@ class SoundFiles : public Sound {
     EXPECT_EQ(sf_writef_float(f, samples.data(), frames), frames);
     sf_close(f);
   }
-  std::string home, scratch;
+  std::unique_ptr<ScratchDir> scratch;
 };
 
 TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
   std::string header;  // the start of a real WAV file, cut off in its header
   {
-    std::ifstream real(home + "/data/wall.wav", std::ios::binary);
+    std::ifstream real(scratch->original() + "/data/wall.wav", std::ios::binary);
     header.resize(30);
     real.read(&header[0], 30);
   }
