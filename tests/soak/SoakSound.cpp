@@ -1,11 +1,39 @@
 #include "SoakSound.h"
 
+#include "BBouncer.h"
+#include "BString.h"
+#include "BWall.h"
+#include "ofSoundPlayer.h"
+#include "testApp.h"
+
 namespace soak {
 
-void soundBeforeStart() {}
-void soundAfterFrame() {}
-std::string soundAtExitEvent() { return ""; }
-std::string soundAfterExit() { return ""; }
-bool soundPlaying(testApp*) { return true; }
+namespace {
+constexpr int kRate = 44100;
+constexpr int kFrameSamples = kRate / 60;
+}  // namespace
+
+void soundBeforeStart() { ofSoundSetRenderedOutput(kRate); }
+
+void soundAfterFrame() {
+  static float mix[kFrameSamples];
+  ofSoundRender(mix, kFrameSamples);
+}
+
+std::string soundAtExitEvent() {
+  return ofSoundIsStarted() ? "the sound system was still open at the exit event, after which the application is deleted"
+                            : "";
+}
+
+std::string soundAfterExit() {
+  return ofSoundIsStarted() ? "the sound system is still open after the exit hook" : "";
+}
+
+bool soundPlaying(testApp* app) {
+  int knocks = 0, loops = 0;
+  for (BWall* w : app->bouncer->walls) knocks += w->sound->getVoiceCount();
+  for (BString* s : app->bouncer->strings) loops += s->sound->getVoiceCount();
+  return knocks > 0 && loops > 0;
+}
 
 }  // namespace soak

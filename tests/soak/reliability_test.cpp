@@ -219,10 +219,16 @@ TEST_P(BadData, GoesOnWithoutIt) {
   EXPECT_EQ(play.menuFontLoaded, !font);
   EXPECT_EQ(play.wallSampleLoaded, !wall);
   EXPECT_EQ(play.stringSampleLoaded, !text);
-  if (wall) EXPECT_EQ(play.maxWallVoices, 0);
-  if (!wall) EXPECT_GT(play.maxWallVoices, 0) << "a good wall sample never knocked";
-  if (text) EXPECT_EQ(play.maxStringVoices, 0);
-  if (!text) EXPECT_EQ(play.maxStringVoices, 1) << "a good string sample did not loop on one voice";
+  if (wall) {
+    EXPECT_EQ(play.maxWallVoices, 0);
+  } else {
+    EXPECT_GT(play.maxWallVoices, 0) << "a good wall sample never knocked";
+  }
+  if (text) {
+    EXPECT_EQ(play.maxStringVoices, 0);
+  } else {
+    EXPECT_EQ(play.maxStringVoices, 1) << "a good string sample did not loop on one voice";
+  }
 
   // The throw-away wall at start-up and the placed wall each report wall.wav.
   EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav"), wall ? 2 : 0);
@@ -268,9 +274,13 @@ TEST_P(HalfFile, GoesOnEitherWay) {
   ASSERT_EQ(play.objects, 3u);
   EXPECT_TRUE(play.ballsMet);
   EXPECT_EQ(play.handlesAfterClear, 0u);
-  if (name == "wall.wav" && !play.wallSampleLoaded) EXPECT_GT(count(console, "data/wall.wav"), 0);
-  if (name == "string.wav" && !play.stringSampleLoaded) EXPECT_GT(count(console, "data/string.wav"), 0);
-  if (name == "verdana.ttf" && !play.menuFontLoaded) EXPECT_GT(count(console, "font not loaded"), 0);
+  if (name == "wall.wav") {
+    EXPECT_EQ(count(console, "data/wall.wav") > 0, !play.wallSampleLoaded);
+  } else if (name == "string.wav") {
+    EXPECT_EQ(count(console, "data/string.wav") > 0, !play.stringSampleLoaded);
+  } else {
+    EXPECT_EQ(count(console, "font not loaded") > 0, !play.menuFontLoaded);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HalfFile, ::testing::Values("verdana.ttf", "wall.wav", "string.wav"),
