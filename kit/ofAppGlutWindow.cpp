@@ -61,13 +61,7 @@ void onReshape(int w, int h) {
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
 // The window's close control ends the program through the usual exit path.
-// GLUT also closes the window from its own exit handler, after the kit's exit
-// hook has deleted the app: the process is ending already then, and a second
-// exit would be undefined and would replace its status (a lost display's 1)
-// with 0.
-void onClose() {
-  if (ofGetAppPtr()) std::exit(0);
-}
+void onClose() { std::exit(0); }
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
