@@ -2,9 +2,11 @@
 # The program, started as a user starts it, on a virtual display of its own:
 # a bang, a wall and a string are placed from the menu and play; then the
 # program is ended through "EXIT", the Escape key, or the window's close
-# control. Each must end with status 0, with no crash and no sanitizer
-# report (the sanitizer build runs this too). The sound system runs on
-# OpenAL Soft's silent output, so that the sounds play without a device.
+# control. Each must end with status 0, with nothing on the console, no crash
+# and no sanitizer report (the sanitizer build runs this too). The sound
+# system runs on OpenAL Soft's silent output, so that the sounds play without
+# a device. Last, with no audio device at all: the program warns once, plays
+# on in silence and ends through Escape.
 set -u
 bouncer=$1
 x_tool=$2
@@ -23,7 +25,7 @@ for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # Under AddressSanitizer: Mesa's GL driver unloads itself at exit; kept
 # loaded to the end, what it still holds can be named by LeakSanitizer and is
 # suppressed (lsan.supp).
-run=(env ALSOFT_DRIVERS=null)
+run=(env)
 if ldd "$bouncer" | grep -q libasan; then
   run+=(LD_PRELOAD="$("$x_tool" gl-driver)" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
 fi
@@ -38,9 +40,11 @@ choose() {
   sleep 0.3
 }
 
-for path in menu escape close; do
+for path in menu escape close no-device; do
   log=$(mktemp)
-  "${run[@]}" "$bouncer" >"$log" 2>&1 &
+  drivers=null
+  [ "$path" = no-device ] && drivers=no-such-driver
+  "${run[@]}" ALSOFT_DRIVERS=$drivers "$bouncer" >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     [ "$("$x_tool" pixel 640 512 2>/dev/null)" = "0" ] && break
@@ -56,7 +60,7 @@ for path in menu escape close; do
   kill -0 "$pid" 2>/dev/null || alive=no
   case $path in
     menu) choose 60 512 60 462 ;;  # the system menu's upper half
-    escape) xdotool key Escape ;;
+    escape | no-device) xdotool key Escape ;;
     close) "$x_tool" close >/dev/null ;;
   esac
   status=timeout
@@ -84,12 +88,18 @@ for path in menu escape close; do
   elif grep -Eq "Sanitizer|runtime error" "$log"; then
     echo "FAIL [$path]: sanitizer report"
     failures=$((failures + 1))
+  elif [ "$path" = no-device ] && { [ "$(grep -c . "$log")" != 1 ] || ! grep -q "^OF_WARNING: .*audio device" "$log"; }; then
+    echo "FAIL [$path]: wanted exactly one line on the console, a warning about the audio device"
+    failures=$((failures + 1))
+  elif [ "$path" != no-device ] && grep -q . "$log"; then
+    echo "FAIL [$path]: the console was not quiet"
+    failures=$((failures + 1))
   else
     echo "ok   [$path]: status 0"
   fi
-  if [ "$failures" -gt 0 ]; then sed 's/^/    /' "$log" | grep -v "^    OF_ERROR: drawString" | head -n 60; fi
+  if [ "$failures" -gt 0 ]; then sed 's/^/    /' "$log" | head -n 60; fi
   rm -f "$log"
 done
 
-echo "$((3 - failures)) passed, $failures failed"
+echo "$((4 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
