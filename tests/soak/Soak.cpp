@@ -88,6 +88,7 @@ class Driver {
 
   // Helpers.
   int objectCount() const;
+  int targetObjects() const;
   bool offHandles(Point p) const;
   Point tablePoint();
   Point bandPoint();
@@ -190,6 +191,12 @@ void Driver::fail(const std::string& what) {
   }
   std::fflush(stderr);
   std::_Exit(1);
+}
+
+// The run passes through phases of a sparse and a crowded table.
+int Driver::targetObjects() const {
+  static const int targets[] = {6, 24, 48, 12, 64, 2};
+  return targets[(frameNo / 7000) % 6];
 }
 
 int Driver::objectCount() const {
@@ -357,7 +364,11 @@ void Driver::gestureGrab() {
   Destination where = static_cast<Destination>(rng.below(DestinationCount));
   if (where == NearBody && kind != BangHead) where = OnTable;
   // A full table sends its handles to the band more often.
-  if (objectCount() > 30 && rng.chance(0.5)) where = IntoBand;
+  // The table's population follows the run's current target: below it,
+  // most drops that would end an object land on the table instead.
+  const bool removing = where == IntoBand || where == PastEdge || where == ZeroRowColumn;
+  if (objectCount() < targetObjects() && removing && rng.chance(0.7)) where = OnTable;
+  if (objectCount() > targetObjects() + 10 && rng.chance(0.5)) where = IntoBand;
   Point to;
   switch (where) {
     case OnTable: to = tablePoint(); break;
@@ -454,8 +465,9 @@ void Driver::gestureMenu(bool inBand) {
     const int type = menu->items[i].type;
     if (type == 2) continue;
     double weight = 1;
-    if (type == 1) weight = objects > 24 ? 8 : 0.6;
-    if (type >= 3) weight = objects < 8 ? 3 : objects < 30 ? 1.5 : 0.2;
+    const bool few = objects < targetObjects();
+    if (type == 1) weight = few ? 0.1 : objects > targetObjects() + 10 ? 4 : 0.5;
+    if (type >= 3) weight = few ? 3 : 0.4;
     options.push_back({i, weight});
   }
   options.push_back({-1, 0.3});
@@ -609,9 +621,10 @@ int Driver::run() {
 
   while (frameNo < opt.frames || events < opt.events) {
     const int roll = rng.below(100);
-    if (roll < 30) {
+    const int menus = objectCount() < targetObjects() ? 45 : 25;
+    if (roll < menus) {
       gestureMenu(false);
-    } else if (roll < 40) {
+    } else if (roll < menus + 8) {
       gestureMenu(true);
     } else if (roll < 82) {
       gestureGrab();
