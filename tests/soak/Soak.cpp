@@ -65,7 +65,11 @@ void onProcessExit() {
 class Driver {
  public:
   explicit Driver(const Options& options)
-      : opt(options), rng(options.seed), window(options.width, options.height) {}
+      : opt(options),
+        rng(options.seed),
+        window(options.width, options.height),
+        width(options.width),
+        height(options.height) {}
 
   int run();
 
@@ -82,6 +86,7 @@ class Driver {
   void gestureMenu(bool inBand);
   void gestureNoise();
   void gestureIdle();
+  void gestureResize();
   void dragPath(Point to, int frames);
   void jitterAround(Point centre, int radius);
   int dragsForFrame();
@@ -109,6 +114,8 @@ class Driver {
   long long events = 0;
   int buttons = 0;
   Point pointer{640, 512};
+  int width;   // the window's current size
+  int height;
 
   LoggedEvent log[48] = {};
   int logNext = 0;
@@ -122,6 +129,7 @@ class Driver {
   long long grabs[KindCount] = {};
   long long drops[KindCount][DestinationCount] = {};
   long long pressesMissed = 0;
+  long long resizes = 0;
 };
 
 int Driver::dragsForFrame() {
@@ -212,12 +220,12 @@ bool Driver::offHandles(Point p) const {
 }
 
 Point Driver::tablePoint() {
-  return {rng.between(120, opt.width - 120), rng.between(120, opt.height - 120)};
+  return {rng.between(120, width - 120), rng.between(120, height - 120)};
 }
 
 Point Driver::bandPoint() {
-  const int w = opt.width;
-  const int h = opt.height;
+  const int w = width;
+  const int h = height;
   switch (rng.below(4)) {
     case 0: return {rng.between(0, 119), rng.between(0, h - 1)};
     case 1: return {rng.between(w - 119, w - 1), rng.between(0, h - 1)};
@@ -227,8 +235,8 @@ Point Driver::bandPoint() {
 }
 
 Point Driver::outsidePoint() {
-  const int w = opt.width;
-  const int h = opt.height;
+  const int w = width;
+  const int h = height;
   switch (rng.below(4)) {
     case 0: return {rng.between(-400, -1), rng.between(-200, h + 200)};
     case 1: return {rng.between(w, w + 400), rng.between(-200, h + 200)};
@@ -375,7 +383,7 @@ void Driver::gestureGrab() {
     case IntoBand: to = bandPoint(); break;
     case PastEdge: to = outsidePoint(); break;
     case ZeroRowColumn:
-      to = rng.chance(0.5) ? Point{0, rng.between(0, opt.height - 1)} : Point{rng.between(0, opt.width - 1), 0};
+      to = rng.chance(0.5) ? Point{0, rng.between(0, height - 1)} : Point{rng.between(0, width - 1), 0};
       break;
     case BandAndBack: to = bandPoint(); break;
     case NearBody: {
@@ -525,10 +533,10 @@ void Driver::gestureNoise() {
   switch (rng.below(4)) {
     case 0: {
       // Press anywhere, wander anywhere, release.
-      press(rng.between(0, opt.width - 1), rng.between(0, opt.height - 1));
+      press(rng.between(0, width - 1), rng.between(0, height - 1));
       for (int f = rng.between(0, 8); f > 0; f--) {
         for (int i = dragsForFrame(); i > 0; i--)
-          drag(rng.between(-100, opt.width + 100), rng.between(-100, opt.height + 100));
+          drag(rng.between(-100, width + 100), rng.between(-100, height + 100));
         frame();
       }
       release(pointer.x, pointer.y);
@@ -536,17 +544,17 @@ void Driver::gestureNoise() {
     }
     case 1:
       // A release with no button down.
-      release(rng.between(0, opt.width - 1), rng.between(0, opt.height - 1));
+      release(rng.between(0, width - 1), rng.between(0, height - 1));
       frame();
       break;
     case 2:
       // Motion reported as a drag with no button down.
-      for (int i = rng.between(1, 6); i > 0; i--) drag(rng.between(0, opt.width - 1), rng.between(0, opt.height - 1));
+      for (int i = rng.between(1, 6); i > 0; i--) drag(rng.between(0, width - 1), rng.between(0, height - 1));
       frame();
       break;
     default: {
       // Press and release between two frames, then again on the same spot.
-      const Point p{rng.between(0, opt.width - 1), rng.between(0, opt.height - 1)};
+      const Point p{rng.between(0, width - 1), rng.between(0, height - 1)};
       press(p.x, p.y);
       release(p.x, p.y);
       press(p.x, p.y);
@@ -559,6 +567,18 @@ void Driver::gestureNoise() {
 
 void Driver::gestureIdle() {
   for (int f = rng.between(1, 40); f > 0; f--) frame();
+}
+
+// The window changes size (as when it goes full screen): the table follows
+// the size it reads in every frame.
+void Driver::gestureResize() {
+  static const Point sizes[] = {{800, 600}, {1920, 1200}, {1280, 1024}, {1024, 768}};
+  const Point size = rng.chance(0.5) ? Point{opt.width, opt.height} : sizes[rng.below(4)];
+  width = size.x;
+  height = size.y;
+  window.setSize(width, height);
+  resizes++;
+  frame();
 }
 
 void Driver::checkCoverage() {
@@ -598,8 +618,9 @@ void Driver::printSummary() const {
               choices.count(-1) ? choices.at(-1) : 0, choices.count(1) ? choices.at(1) : 0,
               choices.count(3) ? choices.at(3) : 0, choices.count(4) ? choices.at(4) : 0,
               choices.count(5) ? choices.at(5) : 0, choices.count(2) ? choices.at(2) : 0);
-  std::printf("soak: second presses %lld, second releases %lld, stray releases %lld, stray drags %lld\n",
-              secondPresses, doubleReleases, strayReleases, strayDrags);
+  std::printf("soak: second presses %lld, second releases %lld, stray releases %lld, stray drags %lld, "
+              "window resizes %lld\n",
+              secondPresses, doubleReleases, strayReleases, strayDrags, resizes);
   for (int k = 0; k < KindCount; k++) {
     std::printf("soak: %-12s grabbed %6lld, dropped:", kKindNames[k], grabs[k]);
     for (int d = 0; d < DestinationCount; d++) std::printf(" %s %lld,", kDestinationNames[d], drops[k][d]);
@@ -630,8 +651,10 @@ int Driver::run() {
       gestureGrab();
     } else if (roll < 92) {
       gestureNoise();
-    } else {
+    } else if (roll < 99 || !rng.chance(0.1)) {
       gestureIdle();
+    } else {
+      gestureResize();
     }
   }
   while (buttons > 0) release(pointer.x, pointer.y);
