@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +21,7 @@
 #include "BString.h"
 #include "BWall.h"
 #include "Rng.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
@@ -37,22 +40,16 @@ void writeFile(const std::string& path, const Bytes& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A copy of the project's data/ in a temporary folder, which becomes the
-// working directory; the program's console (standard error) goes to a file.
+// A copy of the project's data/ in a scratch folder, which is the working
+// directory meanwhile; the program's console (standard error) goes to a file.
 class Scene {
  public:
   Scene() {
-    char pattern[] = "/tmp/bouncer-data-XXXXXX";
-    root = mkdtemp(pattern);
-    mkdir((root + "/data").c_str(), 0755);
     for (const char* name : {"verdana.ttf", "wall.wav", "string.wav"})
       writeFile(path(name), readFile(std::string(BOUNCER_DATA_DIR) + "/" + name));
-    char here[4096];
-    home = getcwd(here, sizeof here) ? here : ".";
-    if (chdir(root.c_str()) != 0) ADD_FAILURE() << "cannot enter " << root;
     std::fflush(stderr);
     savedStderr = dup(2);
-    FILE* log = std::fopen((root + "/console.txt").c_str(), "w");
+    FILE* log = std::fopen("console.txt", "w");
     dup2(fileno(log), 2);
     std::fclose(log);
   }
@@ -61,21 +58,18 @@ class Scene {
     std::fflush(stderr);
     dup2(savedStderr, 2);
     close(savedStderr);
-    if (chdir(home.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << home;
-    std::system(("rm -rf '" + root + "'").c_str());
   }
 
-  std::string path(const std::string& name) const { return root + "/data/" + name; }
+  std::string path(const std::string& name) const { return "data/" + name; }
 
   std::string console() const {
     std::fflush(stderr);
-    Bytes text = readFile(root + "/console.txt");
+    Bytes text = readFile("console.txt");
     return std::string(text.begin(), text.end());
   }
 
  private:
-  std::string root;
-  std::string home;
+  ScratchDir scratch;
   int savedStderr = -1;
 };
 
