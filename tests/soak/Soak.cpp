@@ -352,7 +352,9 @@ void Driver::gestureGrab() {
   const float half = target->side / 2;
   Point p{static_cast<int>(std::lround(target->x + rng.uniform(-half, half))),
           static_cast<int>(std::lround(target->y + rng.uniform(-half, half)))};
-  if (rng.chance(0.1)) p.x = static_cast<int>(std::floor(target->x + (rng.chance(0.5) ? half : -half) + 0.5));
+  // The outermost pixel column of the square, left or right.
+  if (rng.chance(0.1))
+    p.x = static_cast<int>(rng.chance(0.5) ? std::floor(target->x + half) : std::ceil(target->x - half));
   if (!target->isPointOver(static_cast<float>(p.x), static_cast<float>(p.y)))
     p = {static_cast<int>(std::ceil(target->x)), static_cast<int>(std::ceil(target->y))};
   if (!target->isPointOver(static_cast<float>(p.x), static_cast<float>(p.y))) {
