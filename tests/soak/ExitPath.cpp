@@ -1,5 +1,6 @@
-// Leaves a playing instrument through one of the program's exit paths and
-// checks the teardown from the process's exit handlers, which run after the
+// Leaves a playing instrument through one of the program's exit paths (for
+// Escape and the close control with a handle held, a menu open and a hold
+// pending) and checks the teardown from the process's exit handlers, which run after the
 // kit's exit hook: the sound system closed before the application was
 // deleted, the application deleted, no listener left on any kit event.
 // AddressSanitizer and LeakSanitizer, when built in, watch the rest.
@@ -206,6 +207,20 @@ int runExitPath(const Options& options) {
   std::fflush(stdout);
 
   ofAddListener(ofEvents.exit, &watcher, &ExitWatcher::onExit);
+  if (path != "menu") {
+    // Leave the table busy: a handle held by the pointer, an open menu and a
+    // pending hold (from further buttons pressed meanwhile).
+    const Tangible* body = bouncer->bangs[0]->body;
+    ofCore::mousePressed(static_cast<int>(body->x), static_cast<int>(body->y), 0);
+    ofCore::mouseDragged(static_cast<int>(body->x) + 40, static_cast<int>(body->y) + 30, 0);
+    play.frames(1);
+    ofCore::mousePressed(options.width / 2, options.height - 200, 1);
+    play.frames(12);
+    ofCore::mousePressed(options.width - 300, 200, 2);
+    play.frames(1);
+    if (manager->menus.size() != 1 || manager->delayers.size() != 1 || !bouncer->bangs[0]->body->grabbed)
+      failExit("could not leave a handle held, a menu open and a hold pending");
+  }
   if (path == "escape") {
     ofCore::keyPressed(OF_KEY_ESC);
   } else if (path == "close") {
