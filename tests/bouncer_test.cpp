@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "menuItem.h"
 #include "ofSoundPlayer.h"
@@ -32,24 +30,6 @@ int count(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
   return n;
 }
-
-// Runs a test body in a fresh empty folder (no data/), then goes back.
-class InEmptyFolder {
- public:
-  InEmptyFolder() : previous(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/bouncer-test-XXXXXX";
-    folder = mkdtemp(pattern);
-    std::filesystem::current_path(folder);
-  }
-  ~InEmptyFolder() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-  }
-
- private:
-  std::filesystem::path previous;
-  std::filesystem::path folder;
-};
 
 }  // namespace
 
@@ -132,7 +112,7 @@ TEST(Bouncer, WallThatDiesThisFrameStillAnswersHitTests) {
 }
 
 TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
-  InEmptyFolder here;
+  ScratchDir here;  // data/ without "wall.wav"
   testing::internal::CaptureStderr();
   std::string err;
   {
