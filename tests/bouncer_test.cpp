@@ -118,6 +118,7 @@ TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
   {
     HeadlessApp run;
     err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ofSoundIsStarted());  // even by a failed load
     EXPECT_TRUE(run.app->bouncer->bangs.empty());
     EXPECT_TRUE(run.app->bouncer->walls.empty());
     EXPECT_TRUE(run.app->bouncer->strings.empty());
@@ -125,6 +126,17 @@ TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
   }
   EXPECT_EQ(count(err, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), 1) << err;
   EXPECT_EQ(count(err, "Could not load"), 1) << err;
+}
+
+TEST(Bouncer, StartUpStartsTheSoundSystemWithoutAVoice) {
+  ofSoundShutdown();
+  testing::internal::CaptureStderr();
+  HeadlessApp run;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ofSoundIsStarted());
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  EXPECT_EQ(count(err, "Could not load"), 0) << err;
+  EXPECT_TRUE(run.app->manager->tangibles.empty());
 }
 
 TEST(Bouncer, ClearRemovesEveryObjectAndHandle) {
