@@ -11,6 +11,7 @@
 #include "ScratchDir.h"
 #include "TManager.h"
 #include "menuItem.h"
+#include "ofGraphics.h"
 #include "ofSoundPlayer.h"
 
 namespace {
@@ -179,4 +180,20 @@ TEST(Bouncer, MenuChoicesAddObjectsAtTheMenuCentre) {
   EXPECT_EQ(b->bangs.size(), 1u);
   EXPECT_EQ(b->strings.size(), 1u);
   EXPECT_EQ(run.app->manager->tangibles.size(), 6u);
+}
+
+TEST(Bouncer, DrawsStringsAfterWalls) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  // A string added before a wall is still drawn after it: the string leaves
+  // the fill mode at outline, a solid wall at filled.
+  b->addString(300, 300);
+  b->addWall(500, 300);
+  run.window.frame();
+  b->draw();
+  EXPECT_EQ(ofGetFill(), OF_OUTLINE);
+  b->strings.back()->alive = false;
+  b->update();
+  b->draw();
+  EXPECT_EQ(ofGetFill(), OF_FILLED);
 }
