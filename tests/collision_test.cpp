@@ -10,6 +10,7 @@
 #include "BBall.h"
 #include "BBang.h"
 #include "BBouncer.h"
+#include "BGeometry.h"
 #include "BRing.h"
 #include "BString.h"
 #include "BWall.h"
@@ -128,6 +129,33 @@ std::vector<WallCase> wallCases() {
 }
 
 }  // namespace
+
+// The shared turning routine: polar form, float roundings at each step.
+TEST(RotateAround, TurnsClockwiseOnScreenAboutTheCentre) {
+  struct Case {
+    float cx, cy, x, y, angle, ex, ey;
+  };
+  const float quarter = 1.5707964f;  // pi / 2 as a float
+  const Case cases[] = {
+      {0, 0, 10, 0, quarter, -4.371139e-7f, 10},        // +x turns towards +y
+      {300, 300, 300, 400, -quarter, 400, 300},         // into a vertical wall's frame
+      {300, 300, 295, 400, -quarter, 400, 305},
+      {100, 100, 103, 104, 1.0f, 98.25502f, 104.68562f},
+      {50, 60, 50, 60, 2.5f, 50, 60},                   // the centre stays put
+  };
+  for (const Case& c : cases) {
+    float x = c.x, y = c.y;
+    bRotateAround(c.cx, c.cy, x, y, c.angle);
+    EXPECT_FLOAT_EQ(x, c.ex) << c.x << "," << c.y << " by " << c.angle;
+    EXPECT_FLOAT_EQ(y, c.ey) << c.x << "," << c.y << " by " << c.angle;
+  }
+  // Turning there and back returns the point up to rounding.
+  float x = 295, y = 400;
+  bRotateAround(300, 300, x, y, -quarter);
+  bRotateAround(300, 300, x, y, quarter);
+  EXPECT_FLOAT_EQ(x, 295);
+  EXPECT_FLOAT_EQ(y, 400);
+}
 
 TEST_F(CollisionFixture, WallScenarios) {
   for (const WallCase& c : wallCases()) {
