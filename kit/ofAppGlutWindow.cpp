@@ -60,8 +60,15 @@ void onKeyUp(unsigned char key, int, int) { ofCore::keyReleased(key); }
 void onReshape(int w, int h) {
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
+// Set once the process has begun to exit; GLUT then destroys the window
+// from its own exit handler, which must not start a second exit.
+bool exiting = false;
+void markExiting() { exiting = true; }
+
 // The window's close control ends the program through the usual exit path.
-void onClose() { std::exit(0); }
+void onClose() {
+  if (!exiting) std::exit(0);
+}
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
@@ -84,6 +91,8 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
+  // Runs before GLUT's own exit handler, registered by glutInit.
+  std::atexit(markExiting);
   // Closed only now: an X server whose last client leaves resets itself, and
   // GLUT's own connection could meet that reset.
   XCloseDisplay(display);

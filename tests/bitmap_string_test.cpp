@@ -65,7 +65,6 @@ TEST(BitmapString, TextStartingBeyondTheEdgeShowsItsVisiblePart) {
   TextCanvas c;
   c.draw("4444", -12, 100);
   EXPECT_GT(c.inked(0, 88, 20, 99), 5);
-  TextCanvas below;
-  below.draw("4444", 300, static_cast<float>(ofGetHeight() + 4));
-  EXPECT_GT(below.inked(300, ofGetHeight() - 8, 331, ofGetHeight() - 1), 5);
+  c.draw("4444", 300, static_cast<float>(ofGetHeight() + 4));
+  EXPECT_GT(c.inked(300, ofGetHeight() - 8, 331, ofGetHeight() - 1), 5);
 }
