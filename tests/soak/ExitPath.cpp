@@ -6,8 +6,6 @@
 // AddressSanitizer and LeakSanitizer, when built in, watch the rest.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cmath>
 #include <cstdio>
@@ -122,21 +120,6 @@ class Player {
   std::function<void()> pass;
 };
 
-// Mesa unloads its GL driver at exit, and what the driver still holds then
-// (its current context's allocations) would show as leaks from a module
-// LeakSanitizer can no longer name. Pinned, the driver stays mapped and the
-// suppressions name it (tests/soak/lsan.supp).
-void pinGlDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.size() > 7 && name.compare(name.size() - 7, 7, "_dri.so") == 0)
-          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
 // The window system's close control on the program's own GLUT window, as a
 // window manager sends it.
 void sendCloseRequest() {
@@ -177,7 +160,6 @@ int runExitPath(const Options& options) {
   ofSeedRandom(static_cast<unsigned>(options.seed));
   Player play(pass);
   play.frames(1);
-  if (path == "close") pinGlDriver();
 
   // Two bangs firing to the right through a string onto a wall, and a
   // second string and wall elsewhere.

@@ -12,23 +12,18 @@ bouncer=$1
 x_tool=$2
 failures=0
 
+# The display of its own does not reset between two runs of the program (an
+# X server resets when its last client leaves, and a program starting just
+# then would find no display).
 display=""
 for n in $(seq 160 199); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Under AddressSanitizer: Mesa's GL driver unloads itself at exit; kept
-# loaded to the end, what it still holds can be named by LeakSanitizer and is
-# suppressed (lsan.supp).
-run=(env)
-if ldd "$bouncer" | grep -q libasan; then
-  run+=(LD_PRELOAD="$("$x_tool" gl-driver)" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
-fi
 
 # Press and hold at (x, y) until the menu opens, drag to (tx, ty), release.
 choose() {
@@ -44,7 +39,7 @@ for path in menu escape close no-device; do
   log=$(mktemp)
   drivers=null
   [ "$path" = no-device ] && drivers=no-such-driver
-  "${run[@]}" ALSOFT_DRIVERS=$drivers "$bouncer" >"$log" 2>&1 &
+  ALSOFT_DRIVERS=$drivers "$bouncer" >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     [ "$("$x_tool" pixel 640 512 2>/dev/null)" = "0" ] && break

@@ -5,7 +5,6 @@
 # the program runs.
 set -u
 bouncer=$1
-x_tool=$2
 failures=0
 cases=0
 
@@ -19,12 +18,12 @@ judge() {
   cases=$((cases + 1))
   if [ "$2" -eq 0 ] || [ "$2" -ge 124 ]; then
     echo "FAIL [$1]: exit status $2 (wanted a non-zero status of its own, no crash, no hang)"
-  elif ! grep -Eqi "display|X connection" "$3"; then
+  elif ! grep -Eqi "display|X connection|X server" "$3"; then
     echo "FAIL [$1]: no message about the display"
   elif grep -Eq "Sanitizer|runtime error|Segmentation" "$3"; then
     echo "FAIL [$1]: a crash or sanitizer report"
   else
-    echo "ok   [$1]: status $2: $(grep -Ei "display|X connection" "$3" | head -n 1)"
+    echo "ok   [$1]: status $2: $(grep -Ei "display|X connection|X server" "$3" | head -n 1)"
     return
   fi
   failures=$((failures + 1))
@@ -42,18 +41,19 @@ timeout 30 env DISPLAY="$dead" "$bouncer" >"$log" 2>&1
 judge "DISPLAY $dead, no server" $? "$log"
 
 # A display that dies under the running program.
-Xvfb "$dead" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$dead" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 100); do DISPLAY=$dead xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-# Under AddressSanitizer, Mesa's GL driver is kept loaded to the end so that
-# LeakSanitizer can name what it still holds (lsan.supp).
-run=(env DISPLAY="$dead" ALSOFT_DRIVERS=null)
-if ldd "$bouncer" | grep -q libasan; then
-  run+=(LD_PRELOAD="$(DISPLAY=$dead "$x_tool" gl-driver)" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
-fi
 (sleep 4; kill "$xvfb") &
-timeout 60 "${run[@]}" "$bouncer" >"$log" 2>&1
-judge "display $dead lost while the program runs" $? "$log"
+timeout 60 env DISPLAY="$dead" ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1
+status=$?
+if grep -q "cannot open the X display" "$log"; then
+  echo "FAIL [display lost while the program runs]: the program never reached the display"
+  failures=$((failures + 1))
+  cases=$((cases + 1))
+else
+  judge "display $dead lost while the program runs" "$status" "$log"
+fi
 wait
 
 echo "$((cases - failures)) passed, $failures failed"

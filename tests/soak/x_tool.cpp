@@ -4,15 +4,8 @@
 //                             manager sends it); exits 0 when it reached one.
 //   bouncer_x_tool pixel X Y  prints the screen's darkness at (X, Y), 0 for
 //                             white to 255 for black.
-//   bouncer_x_tool gl-driver  prints the path of the GL driver (Mesa's DRI
-//                             module) that a GL window on this display loads.
-#include <GL/gl.h>
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <link.h>
-
-#include <string>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,41 +58,6 @@ int pixel(Display* display, int x, int y) {
   return 0;
 }
 
-int glDriver(Display* display) {
-  int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
-  XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-  if (!visual) return 1;
-  Window root = RootWindow(display, visual->screen);
-  XSetWindowAttributes set = {};
-  set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-  Window window = XCreateWindow(display, root, 0, 0, 8, 8, 0, visual->depth, InputOutput, visual->visual,
-                                CWColormap, &set);
-  GLXContext context = glXCreateContext(display, visual, nullptr, True);
-  int status = 1;
-  if (context && glXMakeCurrent(display, window, context)) {
-    glGetString(GL_VERSION);
-    std::string found;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-          const std::string name = info->dlpi_name ? info->dlpi_name : "";
-          if (name.size() > 7 && name.compare(name.size() - 7, 7, "_dri.so") == 0)
-            *static_cast<std::string*>(out) = name;
-          return 0;
-        },
-        &found);
-    if (!found.empty()) {
-      std::printf("%s\n", found.c_str());
-      status = 0;
-    }
-    glXMakeCurrent(display, None, nullptr);
-  }
-  if (context) glXDestroyContext(display, context);
-  XDestroyWindow(display, window);
-  XFreeColormap(display, set.colormap);
-  XFree(visual);
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,10 +71,8 @@ int main(int argc, char** argv) {
     status = closeWindows(display);
   } else if (argc == 4 && std::strcmp(argv[1], "pixel") == 0) {
     status = pixel(display, std::atoi(argv[2]), std::atoi(argv[3]));
-  } else if (argc == 2 && std::strcmp(argv[1], "gl-driver") == 0) {
-    status = glDriver(display);
   } else {
-    std::fprintf(stderr, "usage: bouncer_x_tool close | pixel X Y | gl-driver\n");
+    std::fprintf(stderr, "usage: bouncer_x_tool close | pixel X Y\n");
   }
   XCloseDisplay(display);
   return status;
