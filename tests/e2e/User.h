@@ -1,0 +1,75 @@
+#pragma once
+// What a user does with the program and what they see, on top of the
+// harness: hold, choose from a pie menu, drag a handle, press Escape; the bare
+// table, an open menu, a highlighted slice, a bar, a line, a ball, a ring.
+#include <memory>
+#include <string>
+
+#include "Harness.h"
+
+namespace e2e {
+
+struct Point {
+  int x, y;
+};
+
+// One run of the program on its own display, its sound captured to a file.
+class Session {
+ public:
+  // Starts the program in `workDir` (the project's folder by default).
+  explicit Session(const std::string& workDir = sourceDir());
+
+  VirtualDisplay display;
+  TempDir scratch;
+  std::string soundPath;
+  std::unique_ptr<Program> program;
+  Picture last;  // the latest screenshot
+
+  // Why the display or the program could not start, or "".
+  std::string startError() const;
+  const Picture& shot();
+  // Takes screenshots until `seen` holds for one; false after `limit`.
+  bool waitToSee(const std::function<bool(const Picture&)>& seen, Seconds limit = std::chrono::seconds(20));
+  // Waits for the first frames: the table, empty.
+  bool waitForTable();
+
+  // Presses at `at` and holds still until the pie menu shows there.
+  bool openMenu(Point at);
+  // With a menu open at `centre`, glides into the slice at `centre + offset`,
+  // waits for it to be highlighted, and releases.
+  bool chooseFromMenu(Point centre, Point offset);
+  // Grabs the handle at `from`, drags it to `to` and lets go.
+  void dragHandle(Point from, Point to);
+  void pressEscape();
+  // Waits for the program to end by itself; its exit status or -1.
+  int exitStatus(Seconds limit = std::chrono::seconds(20));
+  // The captured sound, read after the program has ended.
+  bool sound(Sound& out) const;
+  // Saves the latest screenshot under the build's output folder.
+  void keepPicture(const std::string& name);
+};
+
+// "" when the screen shows the table full screen: white, with the double
+// frame of 1-pixel black outlines 118 and 120 pixels inside each edge of the
+// screen; otherwise what is wrong.
+std::string tableProblem(const Picture& pic);
+// The table with nothing on it: the frame, and white everywhere else.
+bool bareTable(const Picture& pic);
+// The number of dark pixels (darkness > `threshold`) in a rectangle,
+// leaving out the double frame's lines.
+int darkPixels(const Picture& pic, int x0, int y0, int x1, int y1, int threshold = 100);
+// An open pie menu centred at `c`: its double rim at radius 100 over light or
+// dark slices.
+bool menuShown(const Picture& pic, Point c);
+// The slice around the direction of `offset` from the centre is dark.
+bool sliceHighlighted(const Picture& pic, Point c, Point offset);
+// Dark pixels of text near a slice's label anchor, 50 pixels from the centre
+// in the direction `degrees` (clockwise from 3 o'clock).
+int labelInk(const Picture& pic, Point c, double degrees);
+// A ball: a black ring of radius 8 around a dark core, found in the rectangle;
+// its centre is written to `where`.
+bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where);
+// A ring centred near `c`: a dark circle of some radius between 8 and 90.
+bool ringAround(const Picture& pic, Point c);
+
+}  // namespace e2e
