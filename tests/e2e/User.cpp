@@ -70,13 +70,30 @@ bool Session::chooseFromMenu(Point centre, Point offset) {
   return lit;
 }
 
-void Session::dragHandle(Point from, Point to) {
+bool Session::choose(const std::string& entry, Point at) {
+  // Where each entry's slice lies: "bang" below right, "wall" left, "string"
+  // above right; "CLEAR" the lower half, "EXIT" the upper.
+  static const std::pair<const char*, Point> slices[] = {
+      {"bang", {25, 43}}, {"wall", {-50, 0}}, {"string", {25, -43}}, {"CLEAR", {0, 50}}, {"EXIT", {0, -50}}};
+  for (const auto& [name, offset] : slices) {
+    if (entry == name) {
+      if (!openMenu(at)) {
+        display.releaseButton();
+        return false;
+      }
+      return chooseFromMenu(at, offset);
+    }
+  }
+  return false;
+}
+
+void Session::dragHandle(Point from, Point to, bool letGo) {
   display.moveTo(from.x, from.y);
   display.pressButton();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   display.glideTo(to.x, to.y);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  display.releaseButton();
+  if (letGo) display.releaseButton();
 }
 
 void Session::pressEscape() { display.tapKey(XK_Escape); }
@@ -180,31 +197,71 @@ int labelInk(const Picture& pic, Point c, double degrees) {
   return darkPixels(pic, anchor.x - 30, anchor.y - 14, anchor.x + 31, anchor.y + 5, 100);
 }
 
-bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where) {
+bool handleAt(const Picture& pic, Point c) {
+  // The square's black outline runs 12.5 pixels from the centre (wider while
+  // grabbed) around a translucent white fill.
+  for (int side : {-1, 1}) {
+    int across = 0, along = 0;
+    for (int d = 11; d <= 14; d++) {
+      across = std::max(across, pic.darkness(c.x + side * d, c.y));
+      along = std::max(along, pic.darkness(c.x, c.y + side * d));
+    }
+    if (across < 200 || along < 200) return false;
+  }
+  return pic.darkness(c.x, c.y) <= 80;
+}
+
+bool wallBar(const Picture& pic, Point top, int length) {
+  for (int y = top.y + 16; y <= top.y + length - 16; y += 4) {
+    for (int x = top.x - 8; x <= top.x + 7; x++) {
+      if (pic.darkness(x, y) < 200) return false;
+    }
+    if (pic.darkness(top.x - 13, y) > 30 || pic.darkness(top.x + 13, y) > 30) return false;
+  }
+  return pic.darkness(top.x, top.y - 17) <= 30 && pic.darkness(top.x, top.y + length + 17) <= 30 &&
+         handleAt(pic, top) && handleAt(pic, {top.x, top.y + length});
+}
+
+bool stringLine(const Picture& pic, Point top, int length) {
+  for (int y = top.y + 16; y <= top.y + length - 16; y += 4) {
+    int line = 0;
+    for (int x = top.x - 2; x <= top.x + 2; x++) line = std::max(line, pic.darkness(x, y));
+    if (line < 150 || pic.darkness(top.x - 6, y) > 30 || pic.darkness(top.x + 6, y) > 30) return false;
+  }
+  return pic.darkness(top.x, top.y - 17) <= 30 && pic.darkness(top.x, top.y + length + 17) <= 30 &&
+         handleAt(pic, top) && handleAt(pic, {top.x, top.y + length});
+}
+
+std::vector<Point> findBalls(const Picture& pic, int x0, int y0, int x1, int y1) {
   static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  auto at = [&](int x, int y, const int* d, int r) {
+    const double n = std::hypot(d[0], d[1]);
+    return pic.darkness(x + static_cast<int>(std::lround(d[0] * r / n)), y + static_cast<int>(std::lround(d[1] * r / n)));
+  };
+  std::vector<Point> found;
   for (int y = std::max(14, y0); y < std::min(pic.height - 14, y1); y++) {
     for (int x = std::max(14, x0); x < std::min(pic.width - 14, x1); x++) {
+      // Quick rejection: the ring's right edge.
+      if (std::max({pic.darkness(x + 7, y), pic.darkness(x + 8, y), pic.darkness(x + 9, y)}) < 90) continue;
       int rim = 0, clear = 0;
       for (const auto& d : dirs) {
-        const double n = std::hypot(d[0], d[1]);
-        int best = 0;
-        for (int r = 7; r <= 9; r++) {
-          best = std::max(best, pic.darkness(x + static_cast<int>(std::lround(d[0] * r / n)),
-                                             y + static_cast<int>(std::lround(d[1] * r / n))));
-        }
-        if (best >= 90) rim++;
-        if (pic.darkness(x + static_cast<int>(std::lround(d[0] * 12 / n)), y + static_cast<int>(std::lround(d[1] * 12 / n))) <= 25 &&
-            pic.darkness(x + static_cast<int>(std::lround(d[0] * 14 / n)), y + static_cast<int>(std::lround(d[1] * 14 / n))) <= 25) {
-          clear++;
-        }
+        if (std::max({at(x, y, d, 7), at(x, y, d, 8), at(x, y, d, 9)}) >= 90) rim++;
+        if (at(x, y, d, 12) <= 25 && at(x, y, d, 14) <= 25) clear++;
       }
-      if (rim >= 7 && clear >= 7) {
-        if (where) *where = {x, y};
-        return true;
-      }
+      if (rim < 7 || clear < 7) continue;
+      bool known = false;
+      for (const Point& p : found) known = known || std::hypot(p.x - x, p.y - y) < 10;
+      if (!known) found.push_back({x, y});
     }
   }
-  return false;
+  return found;
+}
+
+bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where) {
+  std::vector<Point> balls = findBalls(pic, x0, y0, x1, y1);
+  if (balls.empty()) return false;
+  if (where) *where = balls.front();
+  return true;
 }
 
 bool ringAround(const Picture& pic, Point c) {

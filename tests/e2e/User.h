@@ -4,6 +4,7 @@
 // table, an open menu, a highlighted slice, a bar, a line, a ball, a ring.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 
@@ -38,8 +39,11 @@ class Session {
   // With a menu open at `centre`, glides into the slice at `centre + offset`,
   // waits for it to be highlighted, and releases.
   bool chooseFromMenu(Point centre, Point offset);
-  // Grabs the handle at `from`, drags it to `to` and lets go.
-  void dragHandle(Point from, Point to);
+  // Holds at `at` and chooses `entry` from the menu ("bang", "wall",
+  // "string" on the table; "CLEAR", "EXIT" in the band).
+  bool choose(const std::string& entry, Point at);
+  // Grabs the handle at `from` and drags it to `to`; `letGo` releases it.
+  void dragHandle(Point from, Point to, bool letGo = true);
   void pressEscape();
   // Waits for the program to end by itself; its exit status or -1.
   int exitStatus(Seconds limit = std::chrono::seconds(20));
@@ -66,9 +70,18 @@ bool sliceHighlighted(const Picture& pic, Point c, Point offset);
 // Dark pixels of text near a slice's label anchor, 50 pixels from the centre
 // in the direction `degrees` (clockwise from 3 o'clock).
 int labelInk(const Picture& pic, Point c, double degrees);
+// A handle's square, 25 pixels across with a black outline, centred at `c`.
+bool handleAt(const Picture& pic, Point c);
+// A wall as a new one hangs: a black bar 20 pixels thick from `top` straight
+// down for `length` pixels, and no further.
+bool wallBar(const Picture& pic, Point top, int length = 200);
+// A string at rest hanging from `top`: a thin black line `length` pixels long.
+bool stringLine(const Picture& pic, Point top, int length = 200);
 // A ball: a black ring of radius 8 around a dark core, found in the rectangle;
 // its centre is written to `where`.
 bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where);
+// Every ball whose centre lies in the rectangle.
+std::vector<Point> findBalls(const Picture& pic, int x0, int y0, int x1, int y1);
 // A ring centred near `c`: a dark circle of some radius between 8 and 90.
 bool ringAround(const Picture& pic, Point c);
 

@@ -3,35 +3,11 @@
 // plays and returns.
 #include <gtest/gtest.h>
 
-#include "User.h"
+#include "RealProgram.h"
 
 using namespace e2e;
 
 namespace {
-
-std::string testName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  return name;
-}
-
-class RealProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(run.startError(), "");
-    ASSERT_TRUE(run.waitForTable()) << "the table never showed: " << tableProblem(run.last) << "\n"
-                                    << run.program->log();
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      run.keepPicture(testName());
-      if (run.program) std::cerr << "program's log:\n" << run.program->log();
-    }
-  }
-
-  Session run;
-};
 
 // Points on the table and in the band, clear of each other.
 constexpr Point kBandLeft{60, 512};
