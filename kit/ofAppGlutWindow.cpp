@@ -80,11 +80,13 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
           name ? name : "");
     std::exit(1);
   }
-  XCloseDisplay(display);
   int argc = 1;
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
+  // Closed only now: an X server whose last client leaves resets itself, and
+  // GLUT's own connection could meet that reset.
+  XCloseDisplay(display);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(width, height);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);

@@ -2,6 +2,8 @@
 
 #include "ofAppRunner.h"
 
+ofAppHeadlessWindow::~ofAppHeadlessWindow() { ofForgetWindow(this); }
+
 void ofAppHeadlessWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
   app->setup();
   app->update();

@@ -6,6 +6,7 @@
 class ofAppHeadlessWindow : public ofAppBaseWindow {
  public:
   explicit ofAppHeadlessWindow(int width = 1280, int height = 1024) : width(width), height(height) {}
+  ~ofAppHeadlessWindow() override;
   void setupOpenGL(int, int, int) override {}
   // Calls setup, then update once, and returns.
   void runAppViaInfiniteLoop(ofBaseApp* app) override;

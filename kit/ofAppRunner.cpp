@@ -55,6 +55,10 @@ void ofRunApp(ofBaseApp* newApp) {
 
 ofBaseApp* ofGetAppPtr() { return app; }
 ofAppBaseWindow* ofGetWindowPtr() { return window; }
+
+void ofForgetWindow(ofAppBaseWindow* w) {
+  if (window == w) window = nullptr;
+}
 int ofGetWidth() { return window ? window->getWidth() : 0; }
 int ofGetHeight() { return window ? window->getHeight() : 0; }
 

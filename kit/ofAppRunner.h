@@ -12,6 +12,8 @@ void ofRunApp(ofBaseApp* app);
 
 ofBaseApp* ofGetAppPtr();
 ofAppBaseWindow* ofGetWindowPtr();
+// A window that goes away is forgotten by the kit.
+void ofForgetWindow(ofAppBaseWindow* window);
 
 // The window's current size, asked anew at every call.
 int ofGetWidth();

@@ -1,17 +1,270 @@
 #include "ofTrueTypeFont.h"
 
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ofAppRunner.h"
 #include "ofLog.h"
 
-ofTrueTypeFont::ofTrueTypeFont() {}
-ofTrueTypeFont::~ofTrueTypeFont() {}
+namespace {
+constexpr int kDpi = 96;
+// No glyph of a sane font at menu sizes comes near this; a bigger one means a
+// broken or hostile file.
+constexpr int kMaxGlyphSide = 1024;
+constexpr int kAtlasWidth = 512;
+constexpr int kPadding = 1;
 
-bool ofTrueTypeFont::loadFont(const std::string&, int, bool, bool, bool) {
-  loaded = false;
-  return false;
+struct Library {
+  FT_Library lib = nullptr;
+  ~Library() {
+    if (lib) FT_Done_FreeType(lib);
+  }
+};
+
+struct Face {
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> coverage;
+};
+
+// The rendered glyph as one coverage byte per pixel, rows from the top.
+bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
+  out.width = static_cast<int>(src.width);
+  out.height = static_cast<int>(src.rows);
+  if (out.width > kMaxGlyphSide || out.height > kMaxGlyphSide) return false;
+  out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
+  if (out.width == 0 || out.height == 0) return true;
+  if (!src.buffer) return false;
+  const int pitch = std::abs(src.pitch);
+  for (int row = 0; row < out.height; row++) {
+    // A negative pitch stores the bottom row first.
+    const int stored = src.pitch >= 0 ? row : out.height - 1 - row;
+    const unsigned char* line = src.buffer + static_cast<size_t>(stored) * pitch;
+    unsigned char* dst = &out.coverage[static_cast<size_t>(row) * out.width];
+    for (int col = 0; col < out.width; col++) {
+      switch (src.pixel_mode) {
+        case FT_PIXEL_MODE_GRAY: {
+          int levels = src.num_grays > 1 ? src.num_grays - 1 : 255;
+          dst[col] = static_cast<unsigned char>(line[col] * 255 / levels);
+          break;
+        }
+        case FT_PIXEL_MODE_MONO:
+          dst[col] = (line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+          break;
+        default:
+          return false;
+      }
+    }
+  }
+  return true;
 }
 
-float ofTrueTypeFont::stringWidth(const std::string&) const { return 0; }
+int roundPixel(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+}  // namespace
 
-void ofTrueTypeFont::drawString(const std::string&, float, float) const {
-  ofLog(OF_LOG_ERROR, "drawString: font not loaded");
+ofTrueTypeFont::ofTrueTypeFont() {}
+
+ofTrueTypeFont::~ofTrueTypeFont() { unload(); }
+
+void ofTrueTypeFont::unload() {
+  // A texture can only be freed in a live context; without one it went with
+  // its context.
+  if (texture != 0 && ofHasGLContext()) {
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+  }
+  texture = 0;
+  uploadFailed = false;
+  loaded = false;
+  lineHeight = 0;
+  glyphs.clear();
+  atlas.clear();
+  atlas.shrink_to_fit();
+  atlasWidth = 0;
+  atlasHeight = 0;
+}
+
+bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antialiased,
+                              bool fullCharacterSet, bool /*makeContours*/) {
+  unload();
+  if (size <= 0) return false;
+  const std::string path = "data/" + fileName;
+
+  Library library;
+  if (FT_Init_FreeType(&library.lib) != 0) return false;
+  Face face;
+  if (FT_New_Face(library.lib, path.c_str(), 0, &face.face) != 0) return false;
+  if (FT_Set_Char_Size(face.face, size << 6, size << 6, kDpi, kDpi) != 0) return false;
+
+  const FT_Int32 target = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+  const FT_Int32 flags = FT_LOAD_RENDER | target;
+  std::vector<Glyph> table(256);
+  std::vector<Bitmap> bitmaps(256);
+  auto loadChar = [&](int c) {
+    if (FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags) != 0) return false;
+    FT_GlyphSlot slot = face.face->glyph;
+    if (!copyBitmap(slot->bitmap, bitmaps[c])) return false;
+    Glyph& g = table[c];
+    g.present = true;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = bitmaps[c].width;
+    g.height = bitmaps[c].height;
+    return true;
+  };
+  for (int c = 32; c < 127; c++) {
+    if (!loadChar(c)) return false;
+  }
+  if (fullCharacterSet) {
+    for (int c = 160; c < 256; c++) {
+      if (!loadChar(c)) return false;
+    }
+  }
+
+  // Shelf packing, row by row, each glyph with a clear border.
+  int penX = kPadding, penY = kPadding, shelf = 0;
+  for (int c = 0; c < 256; c++) {
+    Glyph& g = table[c];
+    if (!g.present || g.width == 0 || g.height == 0) continue;
+    if (penX + g.width + kPadding > kAtlasWidth) {
+      penX = kPadding;
+      penY += shelf + kPadding;
+      shelf = 0;
+    }
+    g.atlasX = penX;
+    g.atlasY = penY;
+    penX += g.width + kPadding;
+    shelf = std::max(shelf, g.height);
+  }
+  int used = penY + shelf + kPadding;
+  int height = 1;
+  while (height < used) height *= 2;
+  atlasWidth = kAtlasWidth;
+  atlasHeight = height;
+  atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
+  for (int c = 0; c < 256; c++) {
+    const Glyph& g = table[c];
+    if (!g.present || g.width == 0 || g.height == 0) continue;
+    for (int row = 0; row < g.height; row++) {
+      std::copy_n(&bitmaps[c].coverage[static_cast<size_t>(row) * g.width], g.width,
+                  &atlas[static_cast<size_t>(g.atlasY + row) * atlasWidth + g.atlasX]);
+    }
+  }
+
+  glyphs = std::move(table);
+  lineHeight = face.face->size->metrics.height / 64.0f;
+  loaded = true;
+  return true;
+}
+
+float ofTrueTypeFont::stringWidth(const std::string& text) const {
+  if (!loaded) return 0;
+  int widest = 0, line = 0;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    }
+    if (glyphs[c].present) line += glyphs[c].advance;
+  }
+  return static_cast<float>(std::max(widest, line));
+}
+
+bool ofTrueTypeFont::uploadAtlas() const {
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  if (atlasWidth > maxSide || atlasHeight > maxSide) {
+    ofLog(OF_LOG_ERROR, "ofTrueTypeFont: glyph atlas %dx%d exceeds the GL texture limit %d", atlasWidth,
+          atlasHeight, maxSide);
+    return false;
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) return false;
+  glPushAttrib(GL_TEXTURE_BIT);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlasWidth, atlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+               atlas.data());
+  glPopClientAttrib();
+  glPopAttrib();
+  texture = name;
+  return true;
+}
+
+void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
+  if (!loaded) {
+    ofLog(OF_LOG_ERROR, "ofTrueTypeFont::drawString: font not loaded, \"%s\" not drawn", text.c_str());
+    return;
+  }
+  if (!ofHasGLContext()) return;
+  if (texture == 0) {
+    if (uploadFailed) return;
+    if (!uploadAtlas()) {
+      uploadFailed = true;
+      return;
+    }
+  }
+
+  // Whole pixels, so that texels land on pixels one to one.
+  const int startX = roundPixel(x);
+  int penX = startX;
+  int baseY = roundPixel(y);
+  const float du = 1.0f / atlasWidth, dv = 1.0f / atlasHeight;
+
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBegin(GL_QUADS);
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      penX = startX;
+      baseY += roundPixel(lineHeight);
+      continue;
+    }
+    const Glyph& g = glyphs[c];
+    if (!g.present) continue;
+    if (g.width > 0 && g.height > 0) {
+      const float x0 = static_cast<float>(penX + g.left), y0 = static_cast<float>(baseY - g.top);
+      const float x1 = x0 + g.width, y1 = y0 + g.height;
+      const float u0 = g.atlasX * du, v0 = g.atlasY * dv;
+      const float u1 = (g.atlasX + g.width) * du, v1 = (g.atlasY + g.height) * dv;
+      glTexCoord2f(u0, v0);
+      glVertex2f(x0, y0);
+      glTexCoord2f(u1, v0);
+      glVertex2f(x1, y0);
+      glTexCoord2f(u1, v1);
+      glVertex2f(x1, y1);
+      glTexCoord2f(u0, v1);
+      glVertex2f(x0, y1);
+    }
+    penX += g.advance;
+  }
+  glEnd();
+  glPopAttrib();
 }

@@ -27,19 +27,21 @@ void TMenu::addItem(int type, std::string label) {
 }
 
 int TMenu::pointOverPart() {
-  float a = ofRadToDeg(static_cast<float>(std::atan2(pointerY - y, pointerX - x)));
+  const float dx = pointerX - x;
+  const float dy = pointerY - y;
+  float a = ofRadToDeg(static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))));
   if (a < 0) a = a + 360;
   float d = ofDist(x, y, pointerX, pointerY);
   if (!(d < radius && d > 2)) return -1;
-  int n = static_cast<int>(items.size());
-  if (n < 1) return -1;
-  int w = 360 / n;
+  const int n = static_cast<int>(items.size());
+  // Guards against a division by zero; the menus have 2 or 3 entries.
+  if (n < 1 || n > 360) return -1;
+  const int w = 360 / n;
   return static_cast<int>(a / w);
 }
 
 void TMenu::draw() {
   const int n = static_cast<int>(items.size());
-  if (n == 0) return;
   if (n >= 2) {
     selected = pointOverPart();
   } else {

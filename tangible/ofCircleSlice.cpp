@@ -8,8 +8,10 @@
 #include "ofMath.h"
 
 namespace {
+// Room for the largest circle resolution.
 ofPoint rim[1024];
-}
+int rimCount = 0;
+}  // namespace
 
 void ofCircleSlice(float x, float y, float radius, float lowAngle, float highAngle, bool closed,
                    bool radians) {
@@ -28,6 +30,7 @@ void ofCircleSlice(float x, float y, float radius, float lowAngle, float highAng
       wrap ? static_cast<float>((OF_TWO_PI - lowAngle) + highAngle) : highAngle - lowAngle;
   const float step = span / (n - 1);
 
+  rimCount = n;
   float a = lowAngle;
   for (int i = 0; i < n; i++) {
     rim[i].x = static_cast<float>(x + radius * std::cos(static_cast<double>(a)));
@@ -43,3 +46,5 @@ void ofCircleSlice(float x, float y, float radius, float lowAngle, float highAng
 
   if (smooth) ofEndSmoothing();
 }
+
+std::vector<ofPoint> ofCircleSliceLastRim() { return std::vector<ofPoint>(rim, rim + rimCount); }

@@ -1,0 +1,219 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "AppHarness.h"
+#include "GlCanvas.h"
+#include "ScratchDir.h"
+#include "ofGraphics.h"
+#include "ofTrueTypeFont.h"
+
+namespace {
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The box around the pixels that differ from white.
+struct Ink {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+  int pixels = 0;
+  int partial = 0;  // pixels neither white nor full colour: anti-aliasing
+  int maxDarkness = 0;
+};
+
+Ink inkOf(const ofFramePixels& f) {
+  Ink ink;
+  for (int y = 0; y < f.height; y++) {
+    for (int x = 0; x < f.width; x++) {
+      int d = darkness(f, x, y);
+      if (d < 8) continue;
+      ink.pixels++;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+      ink.maxDarkness = std::max(ink.maxDarkness, d);
+    }
+  }
+  return ink;
+}
+}  // namespace
+
+// Metrics come from the file alone: the headless window has no GL context.
+TEST(Font, MeasuresWithoutGLContext) {
+  HeadlessApp run;
+  ofTrueTypeFont font;
+  ASSERT_TRUE(font.loadFont("verdana.ttf", 12, true, false, false));
+  EXPECT_TRUE(font.isLoaded());
+  EXPECT_EQ(font.stringWidth(""), 0);
+  const float bang = font.stringWidth("bang");
+  // 12 points at 96 dpi is a 16-pixel em; four lower-case letters.
+  EXPECT_GT(bang, 25);
+  EXPECT_LT(bang, 55);
+  EXPECT_GT(font.stringWidth("string"), font.stringWidth("wall"));
+  EXPECT_GT(font.getLineHeight(), 15);
+
+  ofTrueTypeFont large;
+  ASSERT_TRUE(large.loadFont("verdana.ttf", 24));
+  EXPECT_NEAR(large.stringWidth("bang"), 2 * bang, 0.1 * bang);
+
+  // Outside the basic set: nothing; the full set adds Latin-1 (e acute).
+  EXPECT_EQ(font.stringWidth("\xe9"), 0);
+  ofTrueTypeFont full;
+  ASSERT_TRUE(full.loadFont("verdana.ttf", 12, true, true, false));
+  EXPECT_GT(full.stringWidth("\xe9"), 5);
+  ofTrueTypeFont mono;
+  ASSERT_TRUE(mono.loadFont("verdana.ttf", 12, false, false, false));
+  EXPECT_NEAR(mono.stringWidth("bang"), bang, 4);
+
+  testing::internal::CaptureStderr();
+  font.drawString("bang", 100, 100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Font, UnreadableFilesLeaveFontUnloaded) {
+  HeadlessApp run;
+  ScratchDir dir;
+  const std::string real = readFile(dir.original() + "/data/verdana.ttf");
+  ASSERT_GT(real.size(), 10000u);
+  dir.write("empty.ttf", "");
+  dir.write("garbage.ttf", std::string(4096, '\x5a'));
+  dir.write("truncated.ttf", real.substr(0, 2048));
+  dir.write("headonly.ttf", real.substr(0, 12));
+  std::filesystem::create_directory("data/folder.ttf");
+  dir.copyFrom("data/verdana.ttf", "good.ttf");
+
+  for (const char* name : {"missing.ttf", "empty.ttf", "garbage.ttf", "truncated.ttf", "headonly.ttf",
+                           "folder.ttf"}) {
+    SCOPED_TRACE(name);
+    ofTrueTypeFont font;
+    // A font that loaded before is unloaded by a failed load.
+    ASSERT_TRUE(font.loadFont("good.ttf", 12));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(font.loadFont(name, 12, true, false, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "loading fails silently";
+    EXPECT_FALSE(font.isLoaded());
+    EXPECT_EQ(font.stringWidth("bang"), 0);
+    testing::internal::CaptureStderr();
+    font.drawString("bang", 100, 100);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("OF_ERROR: "), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
+}
+
+class FontPicture : public testing::Test {
+ protected:
+  GlutApp run;
+  ofTrueTypeFont font;
+};
+
+TEST_F(FontPicture, GlyphsSitOnTheBaselineInTheCurrentColour) {
+  ASSERT_TRUE(font.loadFont("verdana.ttf", 12, true, false, false));
+  const float width = font.stringWidth("Hg");
+  ofFramePixels f = renderCanvas([&] {
+    ofSetColor(255, 0, 0);
+    font.drawString("Hg", 100, 200);
+  });
+  Ink ink = inkOf(f);
+  ASSERT_GT(ink.pixels, 30);
+  EXPECT_GE(ink.left, 99);
+  EXPECT_LE(ink.left, 103);
+  EXPECT_LE(ink.right, 100 + width);
+  // The capital stands about 12 pixels above the baseline, g hangs below it.
+  EXPECT_GE(ink.top, 200 - 14);
+  EXPECT_LE(ink.top, 200 - 10);
+  EXPECT_GT(ink.bottom, 201);
+  EXPECT_LE(ink.bottom, 200 + 6);
+
+  // The stem of the H is solid red; its edges are blended.
+  int red = 0, partial = 0;
+  for (int y = ink.top; y <= ink.bottom; y++) {
+    for (int x = ink.left; x <= ink.right; x++) {
+      Rgb c = pixelAt(f, x, y);
+      if (c.r > 240 && c.g < 30 && c.b < 30) red++;
+      if (c.r > 240 && c.g > 40 && c.g < 215) partial++;
+      EXPECT_GT(c.r, 240) << "at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(red, 15);
+  EXPECT_GT(partial, 3);
+}
+
+TEST_F(FontPicture, TextIsAlphaBlendedAndStateRestored) {
+  ASSERT_TRUE(font.loadFont("verdana.ttf", 12));
+  ofDisableAlphaBlending();
+  ofFramePixels f = renderCanvas([&] {
+    ofSetColor(0, 0, 0, 100);
+    font.drawString("HHHH", 100, 200);
+  });
+  Ink ink = inkOf(f);
+  ASSERT_GT(ink.pixels, 30);
+  // Black at alpha 100/255 over white.
+  EXPECT_NEAR(ink.maxDarkness, 100, 8);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+  // Shapes drawn after the text are untextured.
+  f = renderCanvas([&] {
+    font.drawString("H", 100, 200);
+    ofSetColor(0, 0, 0);
+    ofFill();
+    ofRect(300, 300, 20, 20);
+  });
+  EXPECT_EQ(darkness(f, 310, 310), 255);
+}
+
+TEST_F(FontPicture, UnloadedFontDrawsNothing) {
+  {
+    ScratchDir dir;
+    EXPECT_FALSE(font.loadFont("verdana.ttf", 12));
+  }
+  testing::internal::CaptureStderr();
+  ofFramePixels f = renderCanvas([&] {
+    ofSetColor(0, 0, 0);
+    font.drawString("bang", 100, 200);
+  });
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(inkOf(f).pixels, 0);
+  EXPECT_NE(log.find("OF_ERROR: "), std::string::npos);
+}
+
+// Fonts built and drawn one after another, as each menu does, each with its
+// own texture.
+TEST_F(FontPicture, EachFontDrawsWithItsOwnGlyphs) {
+  ofTrueTypeFont* small = new ofTrueTypeFont;
+  ASSERT_TRUE(small->loadFont("verdana.ttf", 12));
+  ASSERT_TRUE(font.loadFont("verdana.ttf", 24));
+  ofFramePixels f = renderCanvas([&] {
+    ofSetColor(0, 0, 0);
+    small->drawString("H", 100, 200);
+    font.drawString("H", 300, 200);
+  });
+  delete small;
+  ofFramePixels g = renderCanvas([&] {
+    ofSetColor(0, 0, 0);
+    font.drawString("H", 300, 200);
+  });
+  auto heightAt = [](const ofFramePixels& p, int x0, int x1) {
+    int top = 1 << 30, bottom = -1;
+    for (int y = 150; y < 210; y++)
+      for (int x = x0; x < x1; x++)
+        if (darkness(p, x, y) > 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    return bottom - top + 1;
+  };
+  const int smallH = heightAt(f, 90, 140);
+  const int largeH = heightAt(f, 290, 360);
+  EXPECT_NEAR(smallH, 12, 2);
+  EXPECT_NEAR(largeH, 2 * smallH, 2);
+  EXPECT_EQ(heightAt(g, 290, 360), largeH);
+}
