@@ -316,7 +316,7 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
   // same on every machine, and what the program plays can be measured.
   {
     std::ofstream conf(dir + "/alsoft.conf");
-    conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+    conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
          << "[wave]\nfile = " << wav << "\n";
   }
   std::vector<std::string> env = environmentWith({{"DISPLAY", display.name()},

@@ -264,30 +264,49 @@ bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where) 
   return true;
 }
 
-bool ringAround(const Picture& pic, Point c) {
+bool ringAround(const Picture& pic, Point c, const Picture& before) {
+  // Along most rays from the centre that cross empty table in `before`: dark
+  // at the ring's radius, light a few pixels inside and outside it. Solid
+  // shapes (a wall's bar, a ball) fail the second part, empty table the
+  // first.
   for (int dy = -12; dy <= 12; dy += 2) {
     for (int dx = -12; dx <= 12; dx += 2) {
       Point centre{c.x + dx, c.y + dy};
-      for (int r = 9; r <= 90; r++) {
-        int counted = 0, onCircle = 0, thin = 0;
+      for (int r = 10; r <= 90; r++) {
+        int counted = 0, ringPoints = 0;
         for (int k = 0; k < 36; k++) {
           const double deg = 5 + 10 * k;
-          Point p = along(centre, deg, r), beyond = along(centre, deg, r + 7);
-          if (!usable(pic, p) || !usable(pic, beyond)) continue;
+          Point p = along(centre, deg, r), in = along(centre, deg, r - 5), out = along(centre, deg, r + 6);
+          if (!usable(pic, p) || !usable(pic, in) || !usable(pic, out)) continue;
+          if (std::max({before.darkness(p.x, p.y), before.darkness(in.x, in.y), before.darkness(out.x, out.y)}) > 30) {
+            continue;
+          }
           counted++;
           int best = 0;
           for (int e = -1; e <= 1; e++) {
             Point q = along(centre, deg, r + e);
             best = std::max(best, pic.darkness(q.x, q.y));
           }
-          if (best >= 50) onCircle++;
-          if (pic.darkness(beyond.x, beyond.y) <= 30) thin++;
+          if (best >= 50 && pic.darkness(in.x, in.y) <= 30 && pic.darkness(out.x, out.y) <= 30) ringPoints++;
         }
-        if (counted >= 24 && onCircle * 10 >= counted * 7 && thin * 2 >= counted) return true;
+        if (counted >= 24 && ringPoints * 10 >= counted * 6) return true;
       }
     }
   }
   return false;
+}
+
+bool seeBallsPass(Session& run, int x0, int y0, int x1, int y1, int count, Seconds limit) {
+  int seen = 0;
+  bool inside = false;
+  return run.waitToSee(
+      [&](const Picture& pic) {
+        const bool ball = findBall(pic, x0, y0, x1, y1, nullptr);
+        if (ball && !inside) seen++;
+        inside = ball;
+        return seen >= count;
+      },
+      limit);
 }
 
 }  // namespace e2e

@@ -82,7 +82,12 @@ bool stringLine(const Picture& pic, Point top, int length = 200);
 bool findBall(const Picture& pic, int x0, int y0, int x1, int y1, Point* where);
 // Every ball whose centre lies in the rectangle.
 std::vector<Point> findBalls(const Picture& pic, int x0, int y0, int x1, int y1);
-// A ring centred near `c`: a dark circle of some radius between 8 and 90.
-bool ringAround(const Picture& pic, Point c);
+// A ring centred near `c`: a thin dark circle of some radius between 10 and
+// 90, looked for where `before` shows empty table.
+bool ringAround(const Picture& pic, Point c, const Picture& before);
+// Counts the balls that enter the rectangle, one at a time, until `count`
+// have; false if they don't within `limit`.
+bool seeBallsPass(Session& run, int x0, int y0, int x1, int y1, int count,
+                  Seconds limit = std::chrono::seconds(30));
 
 }  // namespace e2e

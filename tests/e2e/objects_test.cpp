@@ -84,19 +84,23 @@ TEST_F(RealProgram, BangFiresBallsInTheDirectionOfItsHead) {
   EXPECT_EQ(run.exitStatus(), 0);
 }
 
-TEST_F(RealProgram, BallsRingWhereTheyHitAWallAndCrossAStringAndClearEmptiesTheTable) {
+TEST_F(RealProgram, BallsRingWhereTheyHitAWallAndClearEmptiesTheTable) {
   const Point wall{605, 200}, string{450, 200}, body{300, 300};
   ASSERT_TRUE(run.choose("wall", wall));
   ASSERT_TRUE(run.choose("string", string));
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && stringLine(pic, string); }))
-      << "no wall bar and resting string line";
   ASSERT_TRUE(run.choose("bang", body));
-  // A ball flies right along y = 300: it crosses the string's band at
-  // x = 450 and turns in front of the bar (x 595 to 615) at x = 590.
-  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {450, 300}); }, seconds(20)))
-      << "no ring where the ball crossed the string";
-  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}); }, seconds(20)))
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) {
+    return wallBar(pic, wall) && stringLine(pic, string) && handleAt(pic, body);
+  })) << "no wall bar, resting string line and bang";
+  const Picture before = run.last;
+  // A ball flies right along y = 300, through the string, and turns in front
+  // of the bar (x 595 to 615) at x = 590, where a ring grows.
+  EXPECT_FALSE(ringAround(before, {590, 300}, before));
+  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(20)))
       << "no ring where the ball hit the wall";
+  // The string it crossed trembles: its line is no longer straight.
+  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return !stringLine(pic, string); }, seconds(20)))
+      << "the string did not move when a ball crossed it";
   // "CLEAR" from the band takes everything away, balls and rings too.
   ASSERT_TRUE(run.choose("CLEAR", {60, 700}));
   EXPECT_TRUE(run.waitToSee(bareTable, seconds(5))) << "the table is not empty after CLEAR";

@@ -19,6 +19,8 @@ TEST_F(RealProgram, FillsTheScreenWithTheTableAndEndsWithStatusZeroOnEscape) {
   EXPECT_EQ(tableProblem(run.last), "");
   run.pressEscape();
   EXPECT_EQ(run.exitStatus(), 0);
+  // With its data folder whole it has nothing to complain about.
+  EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
 }
 
 TEST_F(RealProgram, CloseControlEndsWithStatusZero) {
@@ -42,6 +44,8 @@ TEST_F(RealProgram, HoldInTheBandOpensTheSystemMenuAndExitEndsWithStatusZero) {
 
 TEST_F(RealProgram, ModeMenuHighlightsTheSliceUnderThePointerAndALetGoOutsideChoosesNothing) {
   ASSERT_TRUE(run.openMenu(kMiddle));
+  // Each slice carries its label in dark text while nothing is highlighted.
+  for (double deg : {60.0, 180.0, 300.0}) EXPECT_GT(labelInk(run.last, kMiddle, deg), 20) << "no label at " << deg;
   // "bang" below right, "wall" to the left, "string" above right: the slice
   // under the pointer turns dark, the others stay light.
   struct Slice {
