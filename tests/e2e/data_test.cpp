@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Damage = std::tuple<const char*, const char*>;  // file, how
+using Damage = std::tuple<std::string, std::string>;  // file, how
 
 // A copy of the program's data folder with one file damaged; made before the
 // program starts.
@@ -26,10 +26,9 @@ struct DamagedCopy {
     const auto& [file, how] = damage;
     fs::copy(fs::path(sourceDir()) / "data", fs::path(folder.path()) / "data", fs::copy_options::recursive);
     const fs::path target = fs::path(folder.path()) / "data" / file;
-    const std::string kind = how;
-    if (kind == "missing") {
+    if (how == "missing") {
       fs::remove(target);
-    } else if (kind == "empty") {
+    } else if (how == "empty") {
       std::ofstream(target, std::ios::trunc);
     } else {
       // Corrupt: the header overwritten, the length kept.
@@ -95,10 +94,12 @@ TEST_P(DamagedData, StartsLogsTheErrorRunsWithoutItAndEndsWithStatusZeroOnEscape
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedData,
-                         ::testing::Combine(::testing::Values("verdana.ttf", "wall.wav", "string.wav"),
-                                            ::testing::Values("missing", "empty", "corrupt")),
+                         ::testing::Combine(::testing::Values(std::string("verdana.ttf"), std::string("wall.wav"),
+                                                              std::string("string.wav")),
+                                            ::testing::Values(std::string("missing"), std::string("empty"),
+                                                              std::string("corrupt"))),
                          [](const ::testing::TestParamInfo<Damage>& info) {
-                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                           std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param);
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
