@@ -105,8 +105,8 @@ bool Picture::savePng(const std::string& path) const {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (int y = 0; y < height; y++) {
@@ -143,8 +143,11 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     }
     int ready[2];
     if (pipe(ready) != 0) break;
-    std::vector<std::string> args = {"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(ready[1]),
-                                     "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb",       ":" + std::to_string(n),
+                                     "-displayfd", std::to_string(ready[1]),
+                                     "-screen",    "0",
+                                     screen,       "-nolisten",
+                                     "tcp",        "-noreset"};
     std::vector<char*> argv = pointers(args);
     pid_t parent = getpid();
     pid_t child = fork();
@@ -217,9 +220,8 @@ Picture VirtualDisplay::screenshot() {
   pic.width = image->width;
   pic.height = image->height;
   pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
-  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
-                      image->green_mask == 0xff00 && image->blue_mask == 0xff &&
-                      image->byte_order == LSBFirst;
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                      image->blue_mask == 0xff && image->byte_order == LSBFirst;
   unsigned char* out = pic.rgb.data();
   for (int y = 0; y < pic.height; y++) {
     const unsigned char* row = reinterpret_cast<unsigned char*>(image->data) + y * image->bytes_per_line;
@@ -319,9 +321,8 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
     conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
          << "[wave]\nfile = " << wav << "\n";
   }
-  std::vector<std::string> env = environmentWith({{"DISPLAY", display.name()},
-                                                  {"ALSOFT_CONF", dir + "/alsoft.conf"},
-                                                  {"ALSOFT_DRIVERS", "wave"}});
+  std::vector<std::string> env =
+      environmentWith({{"DISPLAY", display.name()}, {"ALSOFT_CONF", dir + "/alsoft.conf"}, {"ALSOFT_DRIVERS", "wave"}});
   std::vector<char*> envp = pointers(env);
   std::vector<std::string> args = {programPath()};
   std::vector<char*> argv = pointers(args);

@@ -15,8 +15,7 @@ namespace e2e {
 using Seconds = std::chrono::duration<double>;
 
 // Polls `ready` every `step` until it holds or `limit` has passed.
-bool waitUntil(Seconds limit, const std::function<bool()>& ready,
-               Seconds step = std::chrono::milliseconds(25));
+bool waitUntil(Seconds limit, const std::function<bool()>& ready, Seconds step = std::chrono::milliseconds(25));
 
 // A screenshot of the whole screen: RGB, rows from the top.
 struct Picture {

@@ -49,7 +49,8 @@ const Picture& Session::shot() {
 }
 
 bool Session::waitToSee(const std::function<bool(const Picture&)>& seen, Seconds limit) {
-  return waitUntil(limit, [&] { return seen(shot()); }, std::chrono::milliseconds(30));
+  return waitUntil(
+      limit, [&] { return seen(shot()); }, std::chrono::milliseconds(30));
 }
 
 bool Session::waitForTable() {
@@ -64,8 +65,8 @@ bool Session::openMenu(Point at) {
 
 bool Session::chooseFromMenu(Point centre, Point offset) {
   display.glideTo(centre.x + offset.x, centre.y + offset.y);
-  bool lit = waitToSee([&](const Picture& pic) { return sliceHighlighted(pic, centre, offset); },
-                       std::chrono::seconds(10));
+  bool lit =
+      waitToSee([&](const Picture& pic) { return sliceHighlighted(pic, centre, offset); }, std::chrono::seconds(10));
   display.releaseButton();
   return lit;
 }
@@ -236,7 +237,8 @@ std::vector<Point> findBalls(const Picture& pic, int x0, int y0, int x1, int y1)
   static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   auto at = [&](int x, int y, const int* d, int r) {
     const double n = std::hypot(d[0], d[1]);
-    return pic.darkness(x + static_cast<int>(std::lround(d[0] * r / n)), y + static_cast<int>(std::lround(d[1] * r / n)));
+    return pic.darkness(x + static_cast<int>(std::lround(d[0] * r / n)),
+                        y + static_cast<int>(std::lround(d[1] * r / n)));
   };
   std::vector<Point> found;
   for (int y = std::max(14, y0); y < std::min(pic.height - 14, y1); y++) {

@@ -87,7 +87,6 @@ std::vector<Point> findBalls(const Picture& pic, int x0, int y0, int x1, int y1)
 bool ringAround(const Picture& pic, Point c, const Picture& before);
 // Counts the balls that enter the rectangle, one at a time, until `count`
 // have; false if they don't within `limit`.
-bool seeBallsPass(Session& run, int x0, int y0, int x1, int y1, int count,
-                  Seconds limit = std::chrono::seconds(30));
+bool seeBallsPass(Session& run, int x0, int y0, int x1, int y1, int count, Seconds limit = std::chrono::seconds(30));
 
 }  // namespace e2e

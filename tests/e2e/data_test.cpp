@@ -75,15 +75,18 @@ TEST_P(DamagedData, StartsLogsTheErrorRunsWithoutItAndEndsWithStatusZeroOnEscape
     }));
     const Picture before = run.last;
     if (wall) {
-      EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(30)))
+      EXPECT_TRUE(run.waitToSee(
+          [&](const Picture& pic) {
+            return ringAround(pic, {590, 300}, before);
+          },
+          seconds(30)))
           << "no ball hit the wall";
     } else {
       EXPECT_TRUE(seeBallsPass(run, 660, 290, 1100, 310, 1)) << "no ball crossed the string";
       EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return !stringLine(pic, object); }))
           << "the string did not move when a ball crossed it";
     }
-    EXPECT_TRUE(logHasLine(run.program->log(), "OF_ERROR: ",
-                           "ofSoundPlayer: Could not load sound file data/" + name))
+    EXPECT_TRUE(logHasLine(run.program->log(), "OF_ERROR: ", "ofSoundPlayer: Could not load sound file data/" + name))
         << run.program->log();
   }
   run.pressEscape();

@@ -96,7 +96,11 @@ TEST_F(RealProgram, BallsRingWhereTheyHitAWallAndClearEmptiesTheTable) {
   // A ball flies right along y = 300, through the string, and turns in front
   // of the bar (x 595 to 615) at x = 590, where a ring grows.
   EXPECT_FALSE(ringAround(before, {590, 300}, before));
-  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(20)))
+  EXPECT_TRUE(run.waitToSee(
+      [&](const Picture& pic) {
+        return ringAround(pic, {590, 300}, before);
+      },
+      seconds(20)))
       << "no ring where the ball hit the wall";
   // The string it crossed trembles: its line is no longer straight.
   EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return !stringLine(pic, string); }, seconds(20)))

@@ -81,7 +81,8 @@ double periodicity(const Sound& sound, double at) {
     return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
   };
   double best = 0;
-  for (size_t lag = sound.rate / 1000; lag <= static_cast<size_t>(sound.rate / 50); lag++) best = std::max(best, corr(lag));
+  for (size_t lag = sound.rate / 1000; lag <= static_cast<size_t>(sound.rate / 50); lag++)
+    best = std::max(best, corr(lag));
   return best;
 }
 
@@ -90,7 +91,9 @@ double periodicity(const Sound& sound, double at) {
 TEST_F(RealProgram, SilentAtRestWithAWallAndAStringOnTheTable) {
   ASSERT_TRUE(run.choose("wall", {800, 300}));
   ASSERT_TRUE(run.choose("string", {500, 300}));
-  ASSERT_TRUE(run.waitToSee([](const Picture& pic) { return wallBar(pic, {800, 300}) && stringLine(pic, {500, 300}); }));
+  ASSERT_TRUE(run.waitToSee([](const Picture& pic) {
+    return wallBar(pic, {800, 300}) && stringLine(pic, {500, 300});
+  }));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   run.pressEscape();
   ASSERT_EQ(run.exitStatus(), 0);
