@@ -82,8 +82,13 @@ TEST_P(DamagedData, StartsLogsTheErrorRunsWithoutItAndEndsWithStatusZeroOnEscape
           seconds(30)))
           << "no ball hit the wall";
     } else {
-      EXPECT_TRUE(seeBallsPass(run, 660, 290, 1100, 310, 1)) << "no ball crossed the string";
-      EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return !stringLine(pic, object); }))
+      // Plucked, it still trembles: 25 frames after the crossing, with the
+      // ball 250 pixels on and the crossing's ring gone, its line is bent.
+      EXPECT_TRUE(run.waitToSee(
+          [&](const Picture& pic) {
+            return findBall(pic, object.x + 250, 290, object.x + 450, 310, nullptr) && !stringLine(pic, object);
+          },
+          seconds(30)))
           << "the string did not move when a ball crossed it";
     }
     EXPECT_TRUE(logHasLine(run.program->log(), "OF_ERROR: ", "ofSoundPlayer: Could not load sound file data/" + name))

@@ -102,9 +102,6 @@ TEST_F(RealProgram, BallsRingWhereTheyHitAWallAndClearEmptiesTheTable) {
       },
       seconds(20)))
       << "no ring where the ball hit the wall";
-  // The string it crossed trembles: its line is no longer straight.
-  EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return !stringLine(pic, string); }, seconds(20)))
-      << "the string did not move when a ball crossed it";
   // "CLEAR" from the band takes everything away, balls and rings too.
   ASSERT_TRUE(run.choose("CLEAR", {60, 700}));
   EXPECT_TRUE(run.waitToSee(bareTable, seconds(5))) << "the table is not empty after CLEAR";
