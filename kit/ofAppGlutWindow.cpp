@@ -60,8 +60,22 @@ void onKeyUp(unsigned char key, int, int) { ofCore::keyReleased(key); }
 void onReshape(int w, int h) {
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
+// Set once the process has begun to exit. GLUT's own exit handler then
+// destroys the window, which calls onClose; the exit that this starts must
+// carry the status the process is already exiting with. (Letting GLUT's
+// teardown run on instead would unload the GL driver and show its leftover
+// allocations to the leak checker.)
+bool exiting = false;
+int exitStatus = 0;
+void markExiting(int status, void*) {
+  exiting = true;
+  exitStatus = status;
+}
+
 // The window's close control ends the program through the usual exit path.
-void onClose() { std::exit(0); }
+void onClose() {
+  std::exit(exiting ? exitStatus : 0);
+}
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
@@ -84,6 +98,9 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
+  // Runs before GLUT's own exit handler, registered by glutInit, and learns
+  // the exit status.
+  on_exit(markExiting, nullptr);
   // Closed only now: an X server whose last client leaves resets itself, and
   // GLUT's own connection could meet that reset.
   XCloseDisplay(display);

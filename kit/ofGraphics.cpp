@@ -1,6 +1,7 @@
 #include "ofGraphics.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <GL/freeglut.h>
 
 #include <cmath>
@@ -181,6 +182,32 @@ const std::vector<ofPoint>& ofGetLastShapePoints() { return lastShapePoints; }
 
 void ofDrawBitmapString(const std::string& text, float x, float y) {
   if (!ofHasGlut()) return;
-  glRasterPos2f(x, y);
+  // Where (x, y) lands in the window under the current transforms.
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLdouble wx, wy, wz;
+  if (gluProject(x, y, 0, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return;
+  // A raster position set outside the viewport is invalid and drops the whole
+  // text; so start from a point inside and move to the text's start with an
+  // empty bitmap, which keeps the position valid wherever it lands.
+  GLint mode;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2f(0.5f, 0.5f);
+  glBitmap(0, 0, 0, 0, static_cast<GLfloat>(wx - viewport[0] - 0.5), static_cast<GLfloat>(wy - viewport[1] - 0.5),
+           nullptr);
   for (char c : text) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(mode);
 }
