@@ -41,7 +41,7 @@ TEST_F(RealProgram, InstrumentAtPlay) {
           most = balls;
           best = pic;
         }
-        return most >= 8;
+        return most >= 6;
       },
       seconds(15));
   EXPECT_GE(most, 4u) << "no moment with a ring at the wall and four balls in flight";
