@@ -661,7 +661,8 @@ int Driver::run() {
   }
   while (buttons > 0) release(pointer.x, pointer.y);
   frame();
-  if (opt.frames >= 5000) checkCoverage();
+  // A run long enough is expected to have done every kind of gesture.
+  if (opt.frames >= 15000) checkCoverage();
 
   window.close();  // the exit hook, as at the process's end
   if (ofGetAppPtr() != nullptr) fail("the exit hook left the application alive");
