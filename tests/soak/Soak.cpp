@@ -128,7 +128,6 @@ class Driver {
   std::map<int, long long> choices;
   long long grabs[KindCount] = {};
   long long drops[KindCount][DestinationCount] = {};
-  long long pressesMissed = 0;
   long long resizes = 0;
 };
 
@@ -357,10 +356,7 @@ void Driver::gestureGrab() {
     p.x = static_cast<int>(rng.chance(0.5) ? std::floor(target->x + half) : std::ceil(target->x - half));
   if (!target->isPointOver(static_cast<float>(p.x), static_cast<float>(p.y)))
     p = {static_cast<int>(std::ceil(target->x)), static_cast<int>(std::ceil(target->y))};
-  if (!target->isPointOver(static_cast<float>(p.x), static_cast<float>(p.y))) {
-    pressesMissed++;
-    return;
-  }
+  if (!target->isPointOver(static_cast<float>(p.x), static_cast<float>(p.y))) return;
   press(p.x, p.y);
 
   // The handle the table actually gave (a later one may overlap).
