@@ -12,18 +12,16 @@ bouncer=$1
 x_tool=$2
 failures=0
 
-# The display of its own does not reset between two runs of the program (an
-# X server resets when its last client leaves, and a program starting just
-# then would find no display).
-display=""
-for n in $(seq 160 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# A display of its own: Xvfb picks a free number and tells it once it accepts
+# clients. It does not reset between two runs of the program (an X server
+# resets when its last client leaves, and a program starting just then would
+# find no display).
+number=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$number" 2>/dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill $xvfb 2>/dev/null; rm -f "$number"' EXIT
+for _ in $(seq 1 200); do [ -s "$number" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$number")"
 
 # Press and hold at (x, y) until the menu opens, drag to (tx, ty), release.
 choose() {

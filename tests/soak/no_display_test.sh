@@ -8,8 +8,10 @@ bouncer=$1
 failures=0
 cases=0
 
+# A display number where no server runs (far above those the other tests
+# start their servers on).
 dead=""
-for n in $(seq 150 199); do
+for n in $(seq 4900 4999); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then dead=":$n"; break; fi
 done
 
@@ -41,18 +43,20 @@ timeout 30 env DISPLAY="$dead" "$bouncer" >"$log" 2>&1
 judge "DISPLAY $dead, no server" $? "$log"
 
 # A display that dies under the running program.
-Xvfb "$dead" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# Xvfb picks a free number itself and tells it once it accepts clients.
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$log" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 1 100); do DISPLAY=$dead xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 200); do [ -s "$log" ] && break; sleep 0.05; done
+lost=":$(head -n 1 "$log")"
 (sleep 4; kill "$xvfb") &
-timeout 60 env DISPLAY="$dead" ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1
+timeout 60 env DISPLAY="$lost" ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1
 status=$?
 if grep -q "cannot open the X display" "$log"; then
   echo "FAIL [display lost while the program runs]: the program never reached the display"
   failures=$((failures + 1))
   cases=$((cases + 1))
 else
-  judge "display $dead lost while the program runs" "$status" "$log"
+  judge "display $lost lost while the program runs" "$status" "$log"
 fi
 wait
 
