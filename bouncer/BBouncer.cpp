@@ -5,21 +5,6 @@
 #include "BWall.h"
 
 namespace {
-// Deletes the objects that are dead at their turn and updates the others.
-template <typename T>
-void updatePass(std::vector<T*>& list) {
-  for (auto it = list.begin(); it != list.end();) {
-    T* object = *it;
-    if (!object->alive) {
-      delete object;
-      it = list.erase(it);
-    } else {
-      object->update();
-      ++it;
-    }
-  }
-}
-
 template <typename T>
 void drawPass(std::vector<T*>& list) {
   for (T* object : list) object->draw();
@@ -61,9 +46,9 @@ void BBouncer::draw() {
   drawStrings();
 }
 
-void BBouncer::updateBangs() { updatePass(bangs); }
-void BBouncer::updateWalls() { updatePass(walls); }
-void BBouncer::updateStrings() { updatePass(strings); }
+void BBouncer::updateBangs() { bUpdatePass(bangs); }
+void BBouncer::updateWalls() { bUpdatePass(walls); }
+void BBouncer::updateStrings() { bUpdatePass(strings); }
 void BBouncer::drawBangs() { drawPass(bangs); }
 void BBouncer::drawWalls() { drawPass(walls); }
 void BBouncer::drawStrings() { drawPass(strings); }

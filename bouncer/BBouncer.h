@@ -2,6 +2,24 @@
 #include <vector>
 
 class TManager;
+
+// One update pass over a list: an object that is dead at its turn is deleted
+// and erased, and the pass goes on with the entry that followed it; a live
+// one is updated. Each entry is visited once.
+template <typename T>
+void bUpdatePass(std::vector<T*>& list) {
+  for (auto it = list.begin(); it != list.end();) {
+    T* object = *it;
+    if (!object->alive) {
+      delete object;
+      it = list.erase(it);
+    } else {
+      object->update();
+      ++it;
+    }
+  }
+}
+
 class BBang;
 class BWall;
 class BString;

@@ -1,17 +1,39 @@
 #include "BWall.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+
 #include "BGeometry.h"
 #include "TManager.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
 #include "ofSoundPlayer.h"
 
+namespace {
+// Handles stop on the line h - 120, the table's bottom edge (still inside).
+float clampToBottom(float y) {
+  int limit = ofGetHeight() - 120;
+  if (y > static_cast<float>(limit)) return static_cast<float>(limit);
+  return y;
+}
+}  // namespace
+
 BWall::BWall(TManager* m, float x, float y)
-    : manager(m), thickness(20), hitFlash(false), sound(nullptr), volume(1.0f), alive(true) {
-  start = manager->addTangible(x, y, 1);
-  end = manager->addTangible(x, y + 200, 1);
+    : start(nullptr), end(nullptr), manager(m), thickness(0), hitFlash(false), sound(nullptr), volume(0),
+      alive(false) {
+  start = manager->addTangible(x, clampToBottom(y), 1);
+  end = manager->addTangible(x, clampToBottom(y + 200.0f), 1);
+  thickness = 20;
   sound = new ofSoundPlayer();
   sound->loadSound("wall.wav", false);
+  // Loading turns multi-play off, so it goes on afterwards.
   sound->setMultiPlay(true);
   sound->setSpeed(1);
+  hitFlash = false;
+  volume = 1.0f;
+  alive = true;
 }
 
 BWall::~BWall() {
@@ -20,12 +42,68 @@ BWall::~BWall() {
   delete sound;
 }
 
-void BWall::update() {}
-void BWall::draw() {}
-void BWall::drawLine(float, float, float, float, float) {}
-float BWall::getAngle() { return 0; }
-float BWall::getLength() { return 0; }
-bool BWall::isPointOver(float, float) { return false; }
-bool BWall::isCircleOver(float, float, float) { return false; }
-void BWall::playSound(float) {}
+void BWall::update() {
+  // A 200-pixel wall knocks at the sample's own rate; the pitch follows the
+  // length, also for a knock that is sounding.
+  float speed = getLength() / 200.0f;
+  sound->setSpeed(speed);
+  if (start->isOutside()) alive = false;
+  if (end->isOutside()) alive = false;
+}
+
+void BWall::draw() {
+  ofSetColor(0, 0, 0);
+  if (hitFlash) {
+    ofNoFill();
+    hitFlash = false;
+  } else {
+    ofFill();
+  }
+  drawLine(start->x, start->y, end->x, end->y, thickness);
+}
+
+void BWall::drawLine(float x1, float y1, float x2, float y2, float w) {
+  glPushMatrix();
+  glTranslatef(x1, y1, 0);
+  float dx = x2 - x1;
+  float dy = y2 - y1;
+  float a = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  glRotatef(ofRadToDeg(a), 0, 0, 1);
+  ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
+  glPopMatrix();
+}
+
+float BWall::getAngle() {
+  float dx = end->x - start->x;
+  float dy = end->y - start->y;
+  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+}
+
+float BWall::getLength() {
+  float dx = end->x - start->x;
+  float dy = end->y - start->y;
+  return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+}
+
+bool BWall::isPointOver(float x, float y) { return isCircleOver(x, y, 0); }
+
+bool BWall::isCircleOver(float x, float y, float r) {
+  // In the wall's own frame: u along it from start, v across it.
+  float px = x;
+  float py = y;
+  rotateAround(start->x, start->y, px, py, -getAngle());
+  float u = px - start->x;
+  float v = py - start->y;
+  float length = ofDist(start->x, start->y, end->x, end->y);
+  float half = thickness / 2 + r;
+  return 0 < u && u < length && -half < v && v < half;
+}
+
+void BWall::playSound(float v) {
+  // The volume reaches the newest voice too, if it still sounds.
+  sound->setVolume(volume * v);
+  sound->play();
+  hitFlash = true;
+}
+
 void BWall::rotateAround(float cx, float cy, float& x, float& y, float a) { bRotateAround(cx, cy, x, y, a); }

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "BBang.h"
+#include "BBouncer.h"
+#include "BString.h"
+#include "BWall.h"
+#include "TManager.h"
+#include "menuItem.h"
+#include "ofSoundPlayer.h"
+
+namespace {
+
+// A list entry that records what the pass did to it.
+struct Probe {
+  Probe(char name, bool alive, std::string& log) : name(name), alive(alive), log(log) {}
+  ~Probe() { log += std::string("x") + name; }
+  void update() { log += std::string("u") + name; }
+  char name;
+  bool alive;
+  std::string& log;
+};
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+// Runs a test body in a fresh empty folder (no data/), then goes back.
+class InEmptyFolder {
+ public:
+  InEmptyFolder() : previous(std::filesystem::current_path()) {
+    char pattern[] = "/tmp/bouncer-test-XXXXXX";
+    folder = mkdtemp(pattern);
+    std::filesystem::current_path(folder);
+  }
+  ~InEmptyFolder() {
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+  }
+
+ private:
+  std::filesystem::path previous;
+  std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST(BouncerPass, DeletesDeadEntriesAndUpdatesEveryLiveOneOnce) {
+  struct Case {
+    const char* alive;  // one letter per entry: L live, D dead
+    const char* log;    // what the pass does, in order
+    const char* left;   // the entries left
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"LDDL", "uaxbxcud", "ad"},  // neighbours both dead, the live one after them once
+      {"DDL", "xaxbuc", "c"},
+      {"DDD", "xaxbxc", ""},  // all dead: empty after one pass
+      {"LLD", "uaubxc", "ab"},  // the last entry dead
+      {"D", "xa", ""},
+      {"LDLDL", "uaxbucxdue", "ace"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alive);
+    std::string log;
+    std::vector<Probe*> list;
+    for (int i = 0; c.alive[i]; i++) list.push_back(new Probe(static_cast<char>('a' + i), c.alive[i] == 'L', log));
+    bUpdatePass(list);
+    EXPECT_EQ(log, c.log);
+    std::string left;
+    for (Probe* p : list) left += p->name;
+    EXPECT_EQ(left, c.left);
+    for (Probe* p : list) delete p;
+  }
+}
+
+TEST(Bouncer, WallPassDropsDeadWallsOnly) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  for (int i = 0; i < 4; i++) b->addWall(200.0f + 100 * i, 300);
+  std::vector<BWall*> walls = b->walls;
+  walls[1]->alive = false;
+  walls[2]->alive = false;
+  // The wall after the dead pair is updated: its speed follows its new length.
+  walls[3]->end->y = 700;
+  walls[3]->sound->setSpeed(7);
+  b->update();
+  ASSERT_EQ(b->walls.size(), 2u);
+  EXPECT_EQ(b->walls[0], walls[0]);
+  EXPECT_EQ(b->walls[1], walls[3]);
+  EXPECT_FLOAT_EQ(walls[3]->sound->getSpeed(), 2);
+  EXPECT_EQ(run.app->manager->tangibles.size(), 4u);
+
+  // The last entry dead, then all dead.
+  walls[3]->alive = false;
+  b->update();
+  ASSERT_EQ(b->walls.size(), 1u);
+  EXPECT_EQ(b->walls[0], walls[0]);
+  walls[0]->alive = false;
+  b->update();
+  EXPECT_TRUE(b->walls.empty());
+  EXPECT_TRUE(run.app->manager->tangibles.empty());
+  b->update();
+  b->draw();
+  b->cleanup();
+}
+
+TEST(Bouncer, WallThatDiesThisFrameStillAnswersHitTests) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  b->addWall(640, 300);
+  BWall* wall = b->walls.back();
+  run.window.frame();
+  // Dropped by its end handle in the band.
+  wall->end->y = 1000;
+  b->update();
+  EXPECT_FALSE(wall->alive);
+  ASSERT_EQ(b->walls.size(), 1u);
+  EXPECT_TRUE(wall->isPointOver(640, 600));
+  EXPECT_FALSE(wall->isPointOver(660, 600));
+  EXPECT_TRUE(wall->isCircleOver(655, 600, 8));
+  b->update();
+  EXPECT_TRUE(b->walls.empty());
+}
+
+TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
+  InEmptyFolder here;
+  testing::internal::CaptureStderr();
+  std::string err;
+  {
+    HeadlessApp run;
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(run.app->bouncer->bangs.empty());
+    EXPECT_TRUE(run.app->bouncer->walls.empty());
+    EXPECT_TRUE(run.app->bouncer->strings.empty());
+    EXPECT_TRUE(run.app->manager->tangibles.empty());
+  }
+  EXPECT_EQ(count(err, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), 1) << err;
+  EXPECT_EQ(count(err, "Could not load"), 1) << err;
+}
+
+TEST(Bouncer, ClearRemovesEveryObjectAndHandle) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  b->addBang(300, 300);
+  b->addWall(500, 300);
+  b->addString(700, 300);
+  b->addWall(900, 300);
+  run.window.frame();
+  EXPECT_EQ(run.app->manager->tangibles.size(), 8u);
+  menuItem clear;
+  clear.type = 1;
+  clear.x = 100;
+  clear.y = 100;
+  run.app->receiveMenuEvent(clear);
+  EXPECT_TRUE(b->bangs.empty());
+  EXPECT_TRUE(b->walls.empty());
+  EXPECT_TRUE(b->strings.empty());
+  EXPECT_TRUE(run.app->manager->tangibles.empty());
+  run.window.frame();
+}
+
+TEST(Bouncer, MenuChoicesAddObjectsAtTheMenuCentre) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  menuItem item;
+  item.type = 4;
+  item.x = 400;
+  item.y = 350;
+  run.app->receiveMenuEvent(item);
+  ASSERT_EQ(b->walls.size(), 1u);
+  EXPECT_EQ(b->walls[0]->start->x, 400);
+  EXPECT_EQ(b->walls[0]->start->y, 350);
+  EXPECT_EQ(b->walls[0]->end->y, 550);
+  item.type = 3;
+  run.app->receiveMenuEvent(item);
+  item.type = 5;
+  run.app->receiveMenuEvent(item);
+  EXPECT_EQ(b->bangs.size(), 1u);
+  EXPECT_EQ(b->strings.size(), 1u);
+  EXPECT_EQ(run.app->manager->tangibles.size(), 6u);
+}
