@@ -1,15 +1,42 @@
 #include "BString.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+
 #include "BGeometry.h"
 #include "TManager.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
 #include "ofSoundPlayer.h"
 
-BString::BString(TManager* m, float x, float y)
-    : manager(m), thickness(5), sound(nullptr), volume(0.3f), phase(0), amplitude(0), maxAmplitude(70),
-      alive(true) {
-  start = manager->addTangible(x, y, 1);
-  end = manager->addTangible(x, y + 200, 1);
+namespace {
+// The handles stay on the line 120 pixels above the window's bottom edge.
+float aboveBottomBand(float y) {
+  float limit = static_cast<float>(ofGetHeight() - 120);
+  return y > limit ? limit : y;
+}
+}  // namespace
+
+BString::BString(TManager* m, float x, float y) : manager(m) {
+  start = manager->addTangible(x, aboveBottomBand(y), 1);
+  end = manager->addTangible(x, aboveBottomBand(y + 200), 1);
+  thickness = 5;
+
+  // The tone loops from now on, silent until a pluck.
   sound = new ofSoundPlayer();
+  sound->loadSound("string.wav", false);
+  sound->setSpeed(1.0f);
+  sound->setVolume(0);
+  sound->setLoop(true);
+  sound->play();
+
+  amplitude = 0;
+  maxAmplitude = 70;
+  volume = 0.3f;
+  phase = 0;
+  alive = true;
 }
 
 BString::~BString() {
@@ -18,12 +45,87 @@ BString::~BString() {
   delete sound;
 }
 
-void BString::update() {}
-void BString::draw() {}
-void BString::playSound(float) {}
-bool BString::isPointOver(float, float) { return false; }
-bool BString::isCircleOver(float, float, float) { return false; }
-float BString::getAngle() { return 0; }
-float BString::getLength() { return 0; }
+void BString::update() {
+  // The tone throbs with the vibration; the amplitude is taken before its clamp.
+  float f = static_cast<float>(std::sin(static_cast<double>(ofDegToRad(phase))) * amplitude / maxAmplitude);
+  sound->setVolume(volume * std::fabs(f));
+  sound->setSpeed(getLength() / 200);
+  phase = phase + getLength() / 200 * 50;
+
+  amplitude = ofClamp(amplitude, 0, maxAmplitude);
+  amplitude = static_cast<float>(amplitude * 0.96);
+
+  if (start->isOutside()) alive = false;
+  if (end->isOutside()) alive = false;
+}
+
+void BString::draw() {
+  ofSetColor(0, 0, 0);
+  ofNoFill();
+
+  float length = getLength();
+  float half = length / 2;
+  float disp = static_cast<float>(std::sin(static_cast<double>(ofDegToRad(phase))) * amplitude);
+
+  glPushMatrix();
+  glTranslatef(start->x, start->y, 0);
+  glRotatef(ofRadToDeg(getAngle()), 0, 0, 1);
+  glLineWidth(2);
+
+  // Ten curves through shaken middle points blur the string as it swings.
+  float jitter = amplitude * 0.5f;
+  for (int i = 0; i < 10; i++) {
+    ofBeginShape();
+    ofCurveVertex(0, 0);
+    ofCurveVertex(0, 0);
+    float r1 = ofRandomf();
+    float r2 = ofRandomf();
+    ofCurveVertex(half + r2 * jitter, disp + r1 * jitter);
+    ofCurveVertex(length, 0);
+    ofCurveVertex(length, 0);
+    ofEndShape(false);
+  }
+
+  glLineWidth(1);
+  glPopMatrix();
+}
+
+void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }
+
+bool BString::isPointOver(float px, float py) { return isCircleOver(px, py, 0); }
+
+// The band runs from thickness/2 on the -v side of the axis to 3/2 thickness
+// on the +v side, between the handles; r widens it across.
+bool BString::isCircleOver(float px, float py, float r) {
+  float length = ofDist(start->x, start->y, end->x, end->y);
+  float a = getAngle();
+  rotateAround(start->x, start->y, px, py, -a);
+  float u = px - start->x;
+  float v = py - start->y;
+  float lo = -thickness / 2;
+  float hi = -thickness / 2 + 2 * thickness;
+  return 0 < u && u < length && lo - r < v && v < hi + r;
+}
+
+float BString::getAngle() {
+  float dx = end->x - start->x;
+  float dy = end->y - start->y;
+  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+}
+
+float BString::getLength() {
+  float dx = end->x - start->x;
+  float dy = end->y - start->y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 void BString::rotateAround(float cx, float cy, float& x, float& y, float a) { bRotateAround(cx, cy, x, y, a); }
-void BString::drawLine(float, float, float, float, float) {}
+
+void BString::drawLine(float x1, float y1, float x2, float y2, float w) {
+  glPushMatrix();
+  glTranslatef(x1, y1, 0);
+  float a = static_cast<float>(std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1)));
+  glRotatef(ofRadToDeg(a), 0, 0, 1);
+  ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
+  glPopMatrix();
+}
