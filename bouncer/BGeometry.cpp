@@ -15,3 +15,26 @@ void bRotateAround(float cx, float cy, float& x, float& y, float angle) {
   x = static_cast<float>(static_cast<double>(cx) + static_cast<double>(d) * cosA);
   y = static_cast<float>(static_cast<double>(cy) + static_cast<double>(d) * sinA);
 }
+
+BBandBox bBandBox(float x1, float y1, float x2, float y2, float reach) {
+  // Why the margin holds. With S the sum of the magnitudes below and e = 2^-24
+  // the float rounding unit, a point that the turned test accepts has (u, v)
+  // within length + reach of the pivot, and the point itself lies within
+  // reach + 30 e S of the segment: the turn's distance and angle roundings
+  // (angle error at most 2^-22 radian, the sum of two angles in -2pi..2pi
+  // stored as a float), the roundings of the differences and of the turned
+  // point, and the segment's float angle and length each add a few e times
+  // S. The margin gives S / 2^14, more than thirty times that, which also
+  // covers the rounding of the box's own bounds. Below 1e15 no float product
+  // of these coordinates overflows.
+  const double scale = std::fabs(static_cast<double>(x1)) + std::fabs(static_cast<double>(y1)) +
+                       std::fabs(static_cast<double>(x2)) + std::fabs(static_cast<double>(y2)) +
+                       std::fabs(static_cast<double>(reach));
+  if (!(scale < 1e15)) {
+    const float inf = HUGE_VALF;
+    return {-inf, -inf, inf, inf};
+  }
+  const double margin = std::fabs(static_cast<double>(reach)) + scale * 0x1p-14 + 0x1p-10;
+  return {static_cast<float>(std::fmin(x1, x2) - margin), static_cast<float>(std::fmin(y1, y2) - margin),
+          static_cast<float>(std::fmax(x1, x2) + margin), static_cast<float>(std::fmax(y1, y2) + margin)};
+}
