@@ -17,7 +17,11 @@ void BM_Frame(benchmark::State& state, const SceneSpec* spec) {
   GlutApp run(true, 1280, 1024);
   GlutApp::window().capture = false;
   if (spec) buildScene(run.app, *spec);
-  for (int i = 0; i < kWarmUpFrames; i++) run.frame();
+  // The warm-up only updates (drawing changes nothing the next frames
+  // depend on but the wall flashes and the strings' random shake), then
+  // displays a few whole frames.
+  for (int i = 0; i < kWarmUpFrames; i++) ofCore::update();
+  for (int i = 0; i < 10; i++) run.frame();
   glFinish();
 
   double seconds = 0;
