@@ -1,11 +1,9 @@
+#include <AL/al.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <climits>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,8 @@
 #include "BBouncer.h"
 #include "BGeometry.h"
 #include "BString.h"
+#include "GlCanvas.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
@@ -40,27 +40,6 @@ struct StringOnTable {
 float expectedVolume(float phase, float amplitude) {
   return 0.3f * std::fabs(static_cast<float>(std::sin(phase * OF_PI / 180) * amplitude / 70));
 }
-
-// Runs in a fresh empty folder, so that no data file is found, and goes
-// back to the previous working directory at the end.
-class InEmptyFolder {
- public:
-  InEmptyFolder() {
-    char buf[PATH_MAX];
-    if (getcwd(buf, sizeof buf)) previous = buf;
-    char name[] = "/tmp/bouncer-string-XXXXXX";
-    if (mkdtemp(name)) folder = name;
-    if (folder.empty() || chdir(folder.c_str()) != 0) ADD_FAILURE() << "no empty folder to run in";
-  }
-  ~InEmptyFolder() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
-    if (!folder.empty()) rmdir(folder.c_str());
-  }
-
- private:
-  std::string previous;
-  std::string folder;
-};
 
 }  // namespace
 
@@ -234,12 +213,134 @@ TEST(StringVibration, FullAmplitudeFallsBelowOnePixelOnTheHundredAndFifthUpdate)
   EXPECT_GT(s->amplitude, 0.0f);
 }
 
-TEST(StringVibration, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
+// ---- the loop's voice ---------------------------------------------------
+
+namespace {
+// Each test starts with the sound system closed, on the rendered output, so
+// that voices stand as the string leaves them until the test mixes them.
+class StringLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ofSoundShutdown();
+    ofSoundSetRenderedOutput(44100);
+  }
+  void TearDown() override { ofSoundShutdown(); }
+
+  static float gainOf(unsigned source) {
+    float v = -1;
+    alGetSourcef(source, AL_GAIN, &v);
+    return v;
+  }
+  static float pitchOf(unsigned source) {
+    float v = -1;
+    alGetSourcef(source, AL_PITCH, &v);
+    return v;
+  }
+  static ALint stateOf(unsigned source) {
+    ALint v = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &v);
+    return v;
+  }
+  static bool loopsOf(unsigned source) {
+    ALint v = 0;
+    alGetSourcei(source, AL_LOOPING, &v);
+    return v == AL_TRUE;
+  }
+  static double rmsOfNext(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames));
+    EXPECT_EQ(ofSoundRender(out.data(), frames), frames);
+    double sum = 0;
+    for (float x : out) sum += static_cast<double>(x) * x;
+    return std::sqrt(sum / frames);
+  }
+};
+}  // namespace
+
+TEST_F(StringLoop, OneSilentLoopingVoiceFollowsEveryUpdate) {
   StringOnTable t;
+  BString* s = t.string;
+  ASSERT_TRUE(ofSoundHasOutput());
+  ASSERT_TRUE(s->sound->isLoaded());
+  ASSERT_EQ(s->sound->getVoiceCount(), 1);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+  const unsigned voice = s->sound->getVoiceSources()[0];
+  EXPECT_EQ(stateOf(voice), AL_PLAYING);
+  EXPECT_TRUE(loopsOf(voice));
+  EXPECT_EQ(gainOf(voice), 0);
+  EXPECT_EQ(pitchOf(voice), 1);
+  EXPECT_EQ(rmsOfNext(4410), 0) << "silent at rest";
+
+  t.run.window.frame();
+  s->playSound(1);
+  t.run.window.frame();  // phase 50 at this update
+  EXPECT_NEAR(gainOf(voice), 0.3 * std::sin(50 * OF_PI / 180), 1e-5);
+  EXPECT_GT(rmsOfNext(4410), 0.01) << "a plucked string sounds";
+
+  // Every update sets the voice anew: volume with the vibration, pitch with
+  // the length.
+  s->end->y = 700;
+  for (int i = 0; i < 6; i++) {
+    t.run.window.frame();
+    EXPECT_FLOAT_EQ(gainOf(voice), s->sound->getVolume()) << i;
+    EXPECT_FLOAT_EQ(pitchOf(voice), 2) << i;
+  }
+  s->end->y = 400;
+  t.run.window.frame();
+  EXPECT_FLOAT_EQ(pitchOf(voice), 0.5f);
+
+  // A string of length 0 holds its voice at rate 0; stretched again it goes on.
+  s->end->y = 300;
+  t.run.window.frame();
+  EXPECT_EQ(s->sound->getSpeed(), 0);
+  EXPECT_EQ(s->sound->getVoiceCount(), 1);
+  s->end->y = 500;
+  t.run.window.frame();
+  EXPECT_FLOAT_EQ(pitchOf(voice), 1);
+
+  // The loop is never started again: still the one voice, still playing.
+  ASSERT_EQ(s->sound->getVoiceSources().size(), 1u);
+  EXPECT_EQ(s->sound->getVoiceSources()[0], voice);
+  EXPECT_EQ(stateOf(voice), AL_PLAYING);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+}
+
+TEST_F(StringLoop, EachStringHoldsItsOwnVoiceUntilItIsDeleted) {
+  StringOnTable t(400, 300);
+  t.bouncer()->addString(700, 300);
+  BString* second = t.bouncer()->strings.back();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 2);
+  const unsigned firstVoice = t.string->sound->getVoiceSources()[0];
+  const unsigned secondVoice = second->sound->getVoiceSources()[0];
+  EXPECT_NE(firstVoice, secondVoice);
+
+  // Dropped in the band: the loop sounds on with its last volume until the
+  // bouncer deletes the string.
+  second->playSound(1);
+  t.run.window.frame();
+  second->end->y = 1000;
+  t.run.window.frame();
+  EXPECT_FALSE(second->alive);
+  EXPECT_EQ(stateOf(secondVoice), AL_PLAYING);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 2);
+  t.run.window.frame();
+  ASSERT_EQ(t.bouncer()->strings.size(), 1u);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+  EXPECT_NE(stateOf(secondVoice), AL_PLAYING);
+  EXPECT_EQ(stateOf(firstVoice), AL_PLAYING);
+
+  // Emptying the instrument stops the rest.
+  t.bouncer()->cleanup();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+}
+
+TEST_F(StringLoop, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
+  StringOnTable t;
+  const int voices = ofSoundGetVoicesInUse();
+  EXPECT_EQ(voices, 1);
   BString* s;
   testing::internal::CaptureStderr();
   {
-    InEmptyFolder empty;
+    ScratchDir empty;
     s = new BString(t.manager(), 300, 300);
   }
   std::string log = testing::internal::GetCapturedStderr();
@@ -247,6 +348,7 @@ TEST(StringVibration, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
   t.bouncer()->strings.push_back(s);
   EXPECT_FALSE(s->sound->isLoaded());
   EXPECT_EQ(s->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), voices);
 
   t.run.window.frame();
   s->playSound(1);
@@ -265,6 +367,7 @@ TEST(StringVibration, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
   EXPECT_EQ(t.bouncer()->strings.size(), 1u);  // the first string lives on
   EXPECT_EQ(t.bouncer()->strings[0], t.string);
   EXPECT_EQ(t.manager()->tangibles.size(), 2u);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), voices);
 }
 
 // ---- drawing -----------------------------------------------------------
@@ -611,29 +714,12 @@ TEST(StringPicture, DrawLineIsABarCentredOnTheSegmentWithSquareEnds) {
   run.app->bouncer->addString(640, 400);
   run.frame();
   BString* s = run.app->bouncer->strings.back();
-  const int w = ofGetWidth(), h = ofGetHeight();
-  glViewport(0, 0, w, h);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, w, h, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  ofSetColor(0, 0, 0);
-  ofFill();
-  s->drawLine(300, 300, 500, 300, 10);
-  s->drawLine(700, 300, 800, 400, 20);
-  glFinish();
-  ofFramePixels f;
-  f.width = w;
-  f.height = h;
-  f.rgb.resize(static_cast<size_t>(w) * h * 3);
-  std::vector<unsigned char> rows(f.rgb.size());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  for (int y = 0; y < h; y++)
-    std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * w * 3], w * 3, &f.rgb[static_cast<size_t>(y) * w * 3]);
+  ofFramePixels f = renderCanvas([s] {
+    ofSetColor(0, 0, 0);
+    ofFill();
+    s->drawLine(300, 300, 500, 300, 10);
+    s->drawLine(700, 300, 800, 400, 20);
+  });
 
   struct Probe {
     int x, y;

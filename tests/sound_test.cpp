@@ -1,0 +1,678 @@
+// Sound players, the shared voices and our two samples. The test process plays
+// on OpenAL Soft's loopback device (tests/support/SoundOutput.cpp): voices are
+// read straight from their OpenAL sources and the mix is rendered on demand.
+#include <AL/al.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "ScratchDir.h"
+#include "ofEvents.h"
+#include "ofSoundPlayer.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+const char* const kNoDeviceLine =
+    "OF_WARNING: ofSoundPlayer: Could not open an audio device; sound is off\n";
+
+std::vector<float> render(int frames) {
+  std::vector<float> out(static_cast<size_t>(frames), 1.0f);
+  EXPECT_EQ(ofSoundRender(out.data(), frames), frames);
+  return out;
+}
+
+float peakOf(const std::vector<float>& s) {
+  float p = 0.0f;
+  for (float x : s) p = std::max(p, std::fabs(x));
+  return p;
+}
+
+double rmsOf(const std::vector<float>& s) {
+  double sum = 0.0;
+  for (float x : s) sum += static_cast<double>(x) * x;
+  return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+ALint stateOf(unsigned source) {
+  ALint v = 0;
+  alGetSourcei(source, AL_SOURCE_STATE, &v);
+  return v;
+}
+float gainOf(unsigned source) {
+  float v = -1.0f;
+  alGetSourcef(source, AL_GAIN, &v);
+  return v;
+}
+float pitchOf(unsigned source) {
+  float v = -1.0f;
+  alGetSourcef(source, AL_PITCH, &v);
+  return v;
+}
+bool loopsOf(unsigned source) {
+  ALint v = 0;
+  alGetSourcei(source, AL_LOOPING, &v);
+  return v == AL_TRUE;
+}
+ALint offsetOf(unsigned source) {
+  ALint v = -1;
+  alGetSourcei(source, AL_SAMPLE_OFFSET, &v);
+  return v;
+}
+ALint bufferOf(unsigned source) {
+  ALint v = -1;
+  alGetSourcei(source, AL_BUFFER, &v);
+  return v;
+}
+
+// Each test starts and ends with the sound system closed and the rendered
+// output chosen, as the test process would run many programs in a row.
+class Sound : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override {
+    if (ofSoundHasOutput()) {
+      EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    }
+    reset();
+  }
+  static void reset() {
+    ofSoundShutdown();
+    ofSoundSetRenderedOutput(kRate);
+  }
+
+  // A player of "data/<name>" as the walls and strings use them.
+  static std::unique_ptr<ofSoundPlayer> player(const char* name, bool multiPlay, bool loop) {
+    auto p = std::make_unique<ofSoundPlayer>();
+    EXPECT_TRUE(p->loadSound(name, false)) << name;
+    p->setMultiPlay(multiPlay);
+    p->setLoop(loop);
+    return p;
+  }
+  static std::unique_ptr<ofSoundPlayer> knocks() { return player("wall.wav", true, false); }
+  static std::unique_ptr<ofSoundPlayer> loop() { return player("string.wav", false, true); }
+};
+
+TEST_F(Sound, StartsAtFirstLoadAndClosesAtShutdown) {
+  EXPECT_FALSE(ofSoundIsStarted());
+  ofSoundPlayer never;
+  EXPECT_FALSE(ofSoundIsStarted()) << "a player alone starts nothing";
+  testing::internal::CaptureStderr();
+  ofSoundPlayer missing;
+  EXPECT_FALSE(missing.loadSound("no-such-file.wav"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ofSoundIsStarted()) << "the first load starts the system, even a failed one";
+  EXPECT_TRUE(ofSoundHasOutput());
+  ofSoundShutdown();
+  EXPECT_FALSE(ofSoundIsStarted());
+  EXPECT_FALSE(ofSoundHasOutput());
+  EXPECT_EQ(ofSoundRender(std::vector<float>(16).data(), 16), 0);
+}
+
+TEST_F(Sound, MultiPlayKeepsEarlierVoicesSounding) {
+  auto wall = knocks();
+  wall->play();
+  wall->play();
+  wall->play();
+  std::vector<unsigned> voices = wall->getVoiceSources();
+  ASSERT_EQ(voices.size(), 3u);
+  render(kRate / 20);
+  for (unsigned s : voices) EXPECT_EQ(stateOf(s), AL_PLAYING);
+  EXPECT_EQ(wall->getVoiceCount(), 3);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 3);
+
+  // Without multi-play the player's voice starts over instead.
+  auto single = player("wall.wav", false, false);
+  single->play();
+  render(kRate / 20);
+  single->play();
+  ASSERT_EQ(single->getVoiceCount(), 1);
+  EXPECT_LT(offsetOf(single->getVoiceSources()[0]), 64) << "the new voice starts at the beginning";
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 4);
+}
+
+TEST_F(Sound, SettersReachOnlyTheNewestVoice) {
+  auto wall = knocks();
+  wall->setVolume(0.8f);
+  wall->play();
+  const unsigned first = wall->getVoiceSources().at(0);
+  // As a wall knocks: the volume is set while the earlier knock is newest.
+  wall->setVolume(0.3f);
+  EXPECT_FLOAT_EQ(gainOf(first), 0.3f);
+  wall->play();
+  ASSERT_EQ(wall->getVoiceCount(), 2);
+  const unsigned second = wall->getVoiceSources().at(1);
+
+  wall->setVolume(0.5f);
+  wall->setSpeed(2.0f);
+  wall->setLoop(true);
+  EXPECT_FLOAT_EQ(gainOf(second), 0.5f);
+  EXPECT_FLOAT_EQ(pitchOf(second), 2.0f);
+  EXPECT_TRUE(loopsOf(second));
+  EXPECT_FLOAT_EQ(gainOf(first), 0.3f);
+  EXPECT_FLOAT_EQ(pitchOf(first), 1.0f);
+  EXPECT_FALSE(loopsOf(first));
+
+  // Once the newest voice has ended, the setters only store.
+  wall->setLoop(false);
+  render(kRate / 2);
+  EXPECT_EQ(wall->getVoiceCount(), 0);
+  wall->setVolume(0.9f);
+  wall->setSpeed(0.5f);
+  EXPECT_FLOAT_EQ(gainOf(second), 0.5f);
+  EXPECT_FLOAT_EQ(pitchOf(second), 2.0f);
+  EXPECT_FLOAT_EQ(wall->getVolume(), 0.9f);
+  EXPECT_FLOAT_EQ(wall->getSpeed(), 0.5f);
+  wall->play();
+  const unsigned third = wall->getVoiceSources().at(0);
+  EXPECT_FLOAT_EQ(gainOf(third), 0.9f);
+  EXPECT_FLOAT_EQ(pitchOf(third), 0.5f);
+}
+
+TEST_F(Sound, LoopingPlayerReplacesItsVoiceEvenWithMultiPlay) {
+  auto string = loop();
+  string->setMultiPlay(true);
+  string->play();
+  render(kRate / 10);
+  EXPECT_GT(offsetOf(string->getVoiceSources().at(0)), 1000);
+  string->play();
+  ASSERT_EQ(string->getVoiceCount(), 1);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+  const unsigned voice = string->getVoiceSources()[0];
+  EXPECT_LT(offsetOf(voice), 64);
+  EXPECT_TRUE(loopsOf(voice));
+
+  render(kRate);
+  EXPECT_EQ(stateOf(voice), AL_PLAYING) << "a loop never ends by itself";
+  // Turning the loop off reaches the sounding voice: it ends with the sample.
+  string->setLoop(false);
+  EXPECT_FALSE(loopsOf(voice));
+  render(kRate);
+  EXPECT_FALSE(string->getIsPlaying());
+}
+
+TEST_F(Sound, DeletingAPlayerEndsItsVoicesAndNothingElse) {
+  auto wall = knocks();
+  auto string = loop();
+  string->play();
+  wall->play();
+  wall->play();
+  std::vector<unsigned> knocksSounding = wall->getVoiceSources();
+  ASSERT_EQ(knocksSounding.size(), 2u);
+  wall.reset();
+  for (unsigned s : knocksSounding) {
+    EXPECT_NE(stateOf(s), AL_PLAYING);
+    EXPECT_EQ(bufferOf(s), 0) << "the sample is detached so it can be freed";
+  }
+  EXPECT_TRUE(string->getIsPlaying());
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+
+  // A player that loaded and never played: deleting it touches no voice.
+  auto unused = knocks();
+  unused.reset();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+  EXPECT_TRUE(string->getIsPlaying());
+
+  string.reset();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  EXPECT_EQ(peakOf(render(kRate / 10)), 0.0f);
+}
+
+TEST_F(Sound, ThirtyThirdVoiceTakesTheOldestKnock) {
+  auto early = knocks();
+  auto a = knocks();
+  auto b = knocks();
+  early->play();
+  const unsigned oldest = early->getVoiceSources().at(0);
+  for (int i = 0; i < 16; ++i) a->play();
+  for (int i = 0; i < 15; ++i) b->play();
+  ASSERT_EQ(ofSoundGetVoicesInUse(), 32);
+
+  b->setVolume(0.6f);
+  b->play();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 32);
+  EXPECT_EQ(early->getVoiceCount(), 0);
+  EXPECT_FALSE(early->getIsPlaying());
+  EXPECT_EQ(a->getVoiceCount(), 16);
+  EXPECT_EQ(b->getVoiceCount(), 16);
+  EXPECT_EQ(b->getVoiceSources().back(), oldest) << "the oldest knock's voice went to the new one";
+  EXPECT_EQ(stateOf(oldest), AL_PLAYING);
+
+  // The voice is no longer the earlier player's: its setters leave it alone.
+  early->setVolume(0.1f);
+  early->setSpeed(3.0f);
+  EXPECT_FLOAT_EQ(gainOf(oldest), 0.6f);
+  EXPECT_FLOAT_EQ(pitchOf(oldest), 1.0f);
+  // And deleting it leaves it sounding.
+  early.reset();
+  EXPECT_EQ(stateOf(oldest), AL_PLAYING);
+}
+
+TEST_F(Sound, LoopsNeverGiveWay) {
+  std::vector<std::unique_ptr<ofSoundPlayer>> strings;
+  for (int i = 0; i < 2; ++i) {
+    strings.push_back(loop());
+    strings.back()->play();
+  }
+  auto wall = knocks();
+  for (int i = 0; i < 30; ++i) wall->play();
+  const unsigned firstKnock = wall->getVoiceSources().at(0);
+  wall->play();
+  EXPECT_EQ(wall->getVoiceCount(), 30);
+  EXPECT_EQ(wall->getVoiceSources().back(), firstKnock);
+  for (auto& s : strings) EXPECT_TRUE(s->getIsPlaying());
+
+  // With every voice looping, a further play finds no voice and plays nothing.
+  wall.reset();
+  for (int i = 0; i < 30; ++i) {
+    strings.push_back(loop());
+    strings.back()->play();
+  }
+  ASSERT_EQ(ofSoundGetVoicesInUse(), 32);
+  auto late = knocks();
+  late->play();
+  EXPECT_FALSE(late->getIsPlaying());
+  EXPECT_EQ(late->getVoiceCount(), 0);
+  auto lateLoop = loop();
+  lateLoop->play();
+  EXPECT_FALSE(lateLoop->getIsPlaying());
+  for (auto& s : strings) EXPECT_TRUE(s->getIsPlaying());
+}
+
+TEST_F(Sound, SpeedZeroHoldsTheVoiceWhereItIs) {
+  for (float still : {0.0f, -1.0f, NAN}) {
+    SCOPED_TRACE(still);
+    auto wall = knocks();
+    wall->play();
+    render(kRate / 20);
+    const unsigned voice = wall->getVoiceSources().at(0);
+    const ALint heldAt = offsetOf(voice);
+    wall->setSpeed(still);
+    EXPECT_EQ(stateOf(voice), AL_PAUSED);
+    std::vector<float> held = render(kRate);  // longer than the whole knock
+    EXPECT_EQ(peakOf(held), 0.0f);
+    EXPECT_TRUE(wall->getIsPlaying()) << "a held voice keeps its voice";
+    EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+    EXPECT_EQ(offsetOf(voice), heldAt);
+    wall->setSpeed(1.0f);
+    EXPECT_EQ(stateOf(voice), AL_PLAYING);
+    EXPECT_GE(offsetOf(voice), heldAt);
+    EXPECT_GT(rmsOf(render(kRate / 20)), 0.01) << "it resumes where it stood";
+    render(kRate / 2);
+    EXPECT_FALSE(wall->getIsPlaying());
+  }
+
+  // A play at speed 0 waits at the start.
+  auto string = loop();
+  string->setSpeed(0.0f);
+  string->play();
+  EXPECT_TRUE(string->getIsPlaying());
+  EXPECT_EQ(peakOf(render(kRate / 10)), 0.0f);
+  string->setSpeed(1.0f);
+  const unsigned voice = string->getVoiceSources().at(0);
+  EXPECT_EQ(stateOf(voice), AL_PLAYING);
+  EXPECT_GT(peakOf(render(kRate / 10)), 0.1f);
+}
+
+TEST_F(Sound, VolumeIsAppliedClampedToZeroToOne) {
+  auto wall = knocks();
+  wall->play();
+  const float full = peakOf(render(kRate / 2));
+  ASSERT_GT(full, 0.1f);
+  struct Case {
+    float volume, gain, peakFactor;
+  };
+  for (Case c : {Case{3.0f, 1.0f, 1.0f}, Case{1.5f, 1.0f, 1.0f}, Case{0.5f, 0.5f, 0.5f},
+                 Case{-1.0f, 0.0f, 0.0f}, Case{NAN, 0.0f, 0.0f}}) {
+    SCOPED_TRACE(c.volume);
+    wall->setVolume(c.volume);
+    wall->play();
+    EXPECT_FLOAT_EQ(gainOf(wall->getVoiceSources().at(0)), c.gain);
+    EXPECT_NEAR(peakOf(render(kRate / 2)), full * c.peakFactor, 1e-4f);
+    if (!std::isnan(c.volume)) {
+      EXPECT_EQ(wall->getVolume(), c.volume) << "the value given is kept";
+    }
+  }
+}
+
+TEST_F(Sound, RenderedKnockHasEnergyAndSilenceAtRest) {
+  auto wall = knocks();
+  EXPECT_EQ(peakOf(render(kRate / 10)), 0.0f) << "loaded, not played: silence";
+  wall->play();
+  std::vector<float> knock = render(kRate / 10);
+  EXPECT_GT(rmsOf(knock), 0.02);
+  EXPECT_GT(peakOf(knock), 0.3f);
+  render(kRate * 3 / 10);  // past the knock's end (under half a second)
+  EXPECT_FALSE(wall->getIsPlaying());
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  EXPECT_EQ(peakOf(render(kRate / 10)), 0.0f);
+}
+
+TEST_F(Sound, DeletingPlayersAfterShutdownDoesNothing) {
+  auto wall = knocks();
+  auto string = loop();
+  auto unused = knocks();
+  auto failed = std::make_unique<ofSoundPlayer>();
+  testing::internal::CaptureStderr();
+  failed->loadSound("no-such-file.wav");
+  testing::internal::GetCapturedStderr();
+  wall->play();
+  string->play();
+
+  ofSoundShutdown();
+  testing::internal::CaptureStderr();
+  // Players from the closed system: their calls and their deletion do nothing.
+  wall->setVolume(0.2f);
+  wall->play();
+  EXPECT_FALSE(wall->getIsPlaying());
+  string.reset();
+  unused.reset();
+  failed.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(ofSoundIsStarted()) << "nothing started the system again";
+
+  // A later load starts it again with all its voices; the old player stays
+  // out, and deleting it frees nothing of the new run (whose sample may have
+  // the same OpenAL name as the old one had).
+  auto fresh = knocks();
+  EXPECT_TRUE(ofSoundHasOutput());
+  wall->play();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  wall.reset();
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+  for (int i = 0; i < 32; ++i) fresh->play();
+  EXPECT_EQ(fresh->getVoiceCount(), 32);
+  EXPECT_GT(peakOf(render(kRate / 10)), 0.1f);
+  ofSoundShutdown();
+  ofSoundShutdown();
+  fresh.reset();
+}
+
+struct ExitWatcher {
+  bool called = false;
+  bool soundWasClosed = false;
+  void onExit(ofEventArgs&) {
+    called = true;
+    soundWasClosed = !ofSoundIsStarted();
+  }
+};
+
+TEST_F(Sound, ExitHookClosesTheSystemBeforeTheApplicationGoes) {
+  ExitWatcher watcher;
+  ofAddListener(ofEvents.exit, &watcher, &ExitWatcher::onExit);
+  auto knock = std::make_unique<ofSoundPlayer>();
+  {
+    HeadlessApp run;
+    ASSERT_TRUE(knock->loadSound("wall.wav"));
+    knock->play();
+    EXPECT_TRUE(ofSoundIsStarted());
+  }
+  ofRemoveListener(ofEvents.exit, &watcher, &ExitWatcher::onExit);
+  EXPECT_TRUE(watcher.called);
+  EXPECT_TRUE(watcher.soundWasClosed) << "closed before the exit event, and so before the app is deleted";
+  EXPECT_FALSE(knock->getIsPlaying());
+  testing::internal::CaptureStderr();
+  knock.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Sound, NoDeviceRunsSilentAndWarnsOnce) {
+  ofSoundSetOutputDevice("no such device");
+  testing::internal::CaptureStderr();
+  auto wall = std::make_unique<ofSoundPlayer>();
+  EXPECT_TRUE(wall->loadSound("wall.wav"));
+  wall->setMultiPlay(true);
+  wall->play();
+  wall->setVolume(0.5f);
+  auto string = std::make_unique<ofSoundPlayer>();
+  EXPECT_TRUE(string->loadSound("string.wav"));
+  string->setLoop(true);
+  string->play();
+  ofSoundPlayer missing;
+  EXPECT_FALSE(missing.loadSound("no-such-file.wav"));
+  wall.reset();
+  string.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string(kNoDeviceLine) +
+                "OF_ERROR: ofSoundPlayer: Could not load sound file data/no-such-file.wav\n");
+  EXPECT_TRUE(ofSoundIsStarted());
+  EXPECT_FALSE(ofSoundHasOutput());
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+}
+
+TEST_F(Sound, PlaysOnARealDeviceToo) {
+  // The default device, which in the test process is the null backend's.
+  ofSoundSetOutputDevice("");
+  testing::internal::CaptureStderr();
+  auto string = loop();
+  string->play();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(ofSoundHasOutput());
+  EXPECT_TRUE(string->getIsPlaying());
+  EXPECT_EQ(stateOf(string->getVoiceSources().at(0)), AL_PLAYING);
+  EXPECT_EQ(ofSoundRender(std::vector<float>(16).data(), 16), 0) << "a device is not rendered on demand";
+  string.reset();
+  ofSoundShutdown();
+  EXPECT_FALSE(ofSoundIsStarted());
+}
+
+// Tests that need files of their own run in a scratch folder with its own
+// data/ folder.
+class SoundFiles : public Sound {
+ protected:
+  void SetUp() override {
+    Sound::SetUp();
+    scratch = std::make_unique<ScratchDir>();
+  }
+  void TearDown() override {
+    Sound::TearDown();
+    scratch.reset();
+  }
+  void writeBytes(const std::string& name, const std::string& bytes) const { scratch->write(name, bytes); }
+  // A sine of `frames` frames at half loudness in every channel.
+  static void writeSound(const std::string& name, int format, int channels, int rate, int frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(("data/" + name).c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples;
+    for (int i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c)
+        samples.push_back(0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
+    EXPECT_EQ(sf_writef_float(f, samples.data(), frames), frames);
+    sf_close(f);
+  }
+  std::unique_ptr<ScratchDir> scratch;
+};
+
+TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
+  std::string header;  // the start of a real WAV file, cut off in its header
+  {
+    std::ifstream real(scratch->original() + "/data/wall.wav", std::ios::binary);
+    header.resize(30);
+    real.read(&header[0], 30);
+  }
+  writeBytes("empty.wav", "");
+  writeBytes("text.wav", std::string(2000, 'x') + "not a sound\n");
+  writeBytes("cut.wav", header);
+  std::string noise;
+  for (unsigned i = 0, x = 1; i < 4096; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  writeBytes("noise.wav", noise);
+  writeSound("silent-frames.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, 0);
+  ASSERT_EQ(mkdir("data/folder.wav", 0755), 0);
+
+  for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav", "noise.wav",
+                           "silent-frames.wav", "folder.wav", ""}) {
+    SCOPED_TRACE(name);
+    ofSoundPlayer p;
+    p.setVolume(0.4f);
+    p.setSpeed(1.5f);
+    p.setLoop(true);
+    p.setMultiPlay(true);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.loadSound(name, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("OF_ERROR: ofSoundPlayer: Could not load sound file data/") + name + "\n");
+    EXPECT_FALSE(p.isLoaded());
+    EXPECT_FALSE(p.getMultiPlay()) << "a load turns multi-play off";
+    EXPECT_FLOAT_EQ(p.getVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(p.getSpeed(), 1.5f);
+    EXPECT_TRUE(p.getLoop());
+    p.play();
+    p.setVolume(0.7f);
+    p.setSpeed(0.0f);
+    EXPECT_FLOAT_EQ(p.getVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(p.getSpeed(), 0.0f);
+    EXPECT_FALSE(p.getIsPlaying());
+    EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+    EXPECT_EQ(peakOf(render(kRate / 20)), 0.0f);
+  }
+}
+
+TEST_F(SoundFiles, OtherFormatsPlayAtTheirOwnRateTimesTheSpeed) {
+  struct Case {
+    const char* name;
+    int format, channels, rate, frames;
+    float speed;
+    int heardFrames;  // at the 44.1 kHz output
+  };
+  const Case cases[] = {
+      {"float-stereo.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 22050, 2205, 1.0f, 4410},
+      {"unsigned-8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 44100, 4410, 1.0f, 4410},
+      {"three-channels.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 3, 48000, 4800, 1.0f, 4410},
+      {"sound.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100, 4410, 2.0f, 2205},
+      {"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 11025, 1103, 0.5f, 8820},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSound(c.name, c.format, c.channels, c.rate, c.frames);
+    ofSoundPlayer p;
+    ASSERT_TRUE(p.loadSound(c.name));
+    p.setSpeed(c.speed);
+    p.play();
+    std::vector<float> heard = render(c.heardFrames * 95 / 100);
+    EXPECT_TRUE(p.getIsPlaying());
+    EXPECT_GT(rmsOf(heard), 0.1);
+    render(c.heardFrames / 10);
+    EXPECT_FALSE(p.getIsPlaying());
+  }
+}
+
+TEST_F(SoundFiles, LoadingAgainReplacesTheSample) {
+  writeSound("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, kRate);
+  writeSound("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, kRate / 10);
+  ofSoundPlayer p;
+  ASSERT_TRUE(p.loadSound("long.wav"));
+  p.setVolume(0.5f);
+  p.play();
+  ASSERT_TRUE(p.getIsPlaying());
+  ASSERT_TRUE(p.loadSound("short.wav"));
+  EXPECT_FALSE(p.getIsPlaying()) << "the old sample's voice ended with it";
+  EXPECT_FLOAT_EQ(p.getVolume(), 0.5f);
+  p.play();
+  render(kRate / 10 + 500);
+  EXPECT_FALSE(p.getIsPlaying()) << "the new sample is the short one";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.loadSound("gone.wav"));
+  testing::internal::GetCapturedStderr();
+  p.play();
+  EXPECT_FALSE(p.getIsPlaying()) << "a failed load leaves no sample behind";
+}
+
+// Our samples, read as the files they are.
+struct Samples {
+  SF_INFO info{};
+  std::vector<float> data;
+  explicit Samples(const std::string& path) {
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return;
+    data.resize(static_cast<size_t>(info.frames * info.channels));
+    data.resize(static_cast<size_t>(sf_readf_float(f, data.data(), info.frames) * info.channels));
+    sf_close(f);
+  }
+};
+
+void expectSmallMonoWav(const Samples& s) {
+  EXPECT_EQ(s.info.channels, 1);
+  EXPECT_EQ(s.info.samplerate, kRate);
+  EXPECT_EQ(s.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+TEST(SoundSamples, WallIsAShortKnockStartingFromSilence) {
+  Samples wall("data/wall.wav");
+  ASSERT_FALSE(wall.data.empty());
+  expectSmallMonoWav(wall);
+  EXPECT_LT(wall.data.size(), static_cast<size_t>(kRate / 2));
+  EXPECT_GT(wall.data.size(), static_cast<size_t>(kRate / 20));
+  const float peak = peakOf(wall.data);
+  EXPECT_GT(peak, 0.5f);
+  // No click: it starts at zero and rises gradually (a click would jump to a
+  // good part of the peak at once), and it ends at zero.
+  EXPECT_EQ(wall.data.front(), 0.0f);
+  EXPECT_EQ(wall.data.back(), 0.0f);
+  EXPECT_LT(std::fabs(wall.data[1]), peak / 100);
+  std::vector<float> start(wall.data.begin(), wall.data.begin() + kRate / 4000);
+  EXPECT_LT(peakOf(start), peak / 8);
+  // Dry: the last tenth of it is nearly silent.
+  std::vector<float> tail(wall.data.end() - wall.data.size() / 10, wall.data.end());
+  EXPECT_LT(peakOf(tail), peak / 50);
+}
+
+// Largest change of slope where the loop runs from its end into its start,
+// relative to the largest change of slope inside it.
+double seamKink(const std::vector<float>& s) {
+  auto slopeChange = [&s](size_t i) {
+    const size_t n = s.size();
+    return std::fabs(s[(i + 1) % n] - 2.0 * s[i % n] + s[(i + n - 1) % n]);
+  };
+  double inside = 0.0;
+  for (size_t i = 1; i + 1 < s.size(); ++i) inside = std::max(inside, slopeChange(i));
+  return std::max(slopeChange(0), slopeChange(s.size() - 1)) / inside;
+}
+
+TEST(SoundSamples, StringLoopsWithoutAClickAtAMusicalPitch) {
+  Samples string("data/string.wav");
+  ASSERT_GT(string.data.size(), 1000u);
+  expectSmallMonoWav(string);
+  EXPECT_GT(peakOf(string.data), 0.5f);
+  EXPECT_LE(seamKink(string.data), 1.0);
+  // The check catches a loop that is not a whole number of periods.
+  for (size_t cut : {20u, 50u, 100u, 150u}) {
+    std::vector<float> broken(string.data.begin(), string.data.end() - cut);
+    EXPECT_GT(seamKink(broken), 2.0) << cut;
+  }
+
+  // Its strongest frequency (Goertzel, in 1 Hz steps) is a note of the
+  // equal-tempered scale.
+  double best = 0.0, pitch = 0.0;
+  for (int hz = 40; hz <= 2000; ++hz) {
+    const double k = 2.0 * std::cos(2.0 * M_PI * hz / kRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (float x : string.data) {
+      double s0 = x + k * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    if (power > best) best = power, pitch = hz;
+  }
+  const size_t n = string.data.size();
+  double semitones = 12.0 * std::log2(pitch / 440.0);
+  EXPECT_NEAR(semitones, std::round(semitones), 0.05) << pitch << " Hz";
+  // A whole number of its periods fills the loop.
+  double periods = static_cast<double>(n) * pitch / kRate;
+  EXPECT_NEAR(periods, std::round(periods), 1e-9);
+}
+
+}  // namespace
