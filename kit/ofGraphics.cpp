@@ -17,6 +17,7 @@ struct DrawingState {
   bool circleSet = false;
   int circleRes = 22;
   bool smoothing = false;
+  float alpha = 1;  // of the current colour
 };
 DrawingState state;
 
@@ -40,11 +41,22 @@ bool isAlphaBlendFunc(const SmoothingSave& s) {
 // One primitive from client memory. Every shape is its own draw: GL merges
 // consecutive glBegin/glEnd shapes into one batch and, when filled shapes and
 // smoothed outlines alternate, splits that batch again at great cost.
+//
+// The software rasteriser's cost per smoothed line grows with the number of
+// draws it has gathered since its last flush, so the kit hands it the work
+// in batches of a bounded size. A flush changes no pixel.
+int drawsSinceFlush = 0;
+constexpr int kFlushEvery = 32;
+
 void drawVertices(GLenum mode, const float* xy, int count, int stride = 0) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(2, GL_FLOAT, stride, xy);
   glDrawArrays(mode, 0, count);
   glDisableClientState(GL_VERTEX_ARRAY);
+  if (++drawsSinceFlush >= kFlushEvery) {
+    drawsSinceFlush = 0;
+    glFlush();
+  }
 }
 
 float unit(int c) { return ofClamp(c / 255.0f, 0.0f, 1.0f); }
@@ -58,6 +70,9 @@ struct OutlineSmoothing {
   ~OutlineSmoothing() {
     if (on) ofEndSmoothing();
   }
+  // A smoothed outline is blended by its alpha: at alpha 0 every pixel stays
+  // as it is, so the outline need not be drawn at all (faded rings are many).
+  bool changesNothing() const { return on && state.alpha == 0; }
 };
 }  // namespace
 
@@ -94,7 +109,10 @@ void ofClearWithBackground() {
 }
 
 void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
-void ofSetColor(int r, int g, int b, int a) { glColor4f(unit(r), unit(g), unit(b), unit(a)); }
+void ofSetColor(int r, int g, int b, int a) {
+  state.alpha = unit(a);
+  glColor4f(unit(r), unit(g), unit(b), state.alpha);
+}
 
 void ofFill() { state.fill = OF_FILLED; }
 void ofNoFill() { state.fill = OF_OUTLINE; }
@@ -173,6 +191,7 @@ int ofGetCircleResolution() { return state.circleRes; }
 
 void ofRect(float x, float y, float w, float h) {
   OutlineSmoothing smooth;
+  if (smooth.changesNothing()) return;
   const float corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
   drawVertices(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, corners, 4);
 }
@@ -180,6 +199,7 @@ void ofRect(float x, float y, float w, float h) {
 void ofCircle(float x, float y, float r) {
   if (!state.circleSet) ofSetupCircle();
   OutlineSmoothing smooth;
+  if (smooth.changesNothing()) return;
   const int n = state.circleRes;
   // The unit circle of the resolution, in double, worked out once.
   static std::vector<double> unitCos, unitSin;
@@ -243,7 +263,7 @@ void ofEndShape(bool close) {
     OutlineSmoothing smooth;
     // The program fills no curved shape; for a filled one a convex fan serves.
     GLenum mode = state.fill == OF_FILLED ? GL_TRIANGLE_FAN : (close ? GL_LINE_LOOP : GL_LINE_STRIP);
-    if (!lastShapePoints.empty()) {
+    if (!lastShapePoints.empty() && !smooth.changesNothing()) {
       drawVertices(mode, &lastShapePoints[0].x, static_cast<int>(lastShapePoints.size()), sizeof(ofPoint));
     }
   }
