@@ -36,8 +36,20 @@ void BM_Frame(benchmark::State& state, const SceneSpec* spec) {
   state.counters["frame_ms"] = ms;
   state.counters["budget_share"] = ms / kBudgetMs;
 }
+
+// The program's own work in a frame, without GL: update and draw on the
+// headless window, where GL calls reach no context.
+void BM_FrameWithoutGl(benchmark::State& state, const SceneSpec* spec) {
+  HeadlessApp run;
+  buildScene(run.app, *spec);
+  run.window.frames(kWarmUpFrames);
+  for (auto _ : state) run.window.frame();
+  state.counters["balls"] = countBalls(run.app);
+}
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_FrameWithoutGl, typical, &kTypicalScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameWithoutGl, stress, &kStressScene)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, empty, static_cast<const SceneSpec*>(nullptr))->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, typical, &kTypicalScene)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, stress, &kStressScene)->UseRealTime()->Unit(benchmark::kMillisecond);
