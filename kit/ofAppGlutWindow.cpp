@@ -59,14 +59,21 @@ void onReshape(int w, int h) {
   if (current) current->reshaped(w, h);
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
-// Set once the process has begun to exit; GLUT then destroys the window
-// from its own exit handler, which must not start a second exit.
+// Set once the process has begun to exit. GLUT's own exit handler then
+// destroys the window, which calls onClose; the exit that this starts must
+// carry the status the process is already exiting with. (Letting GLUT's
+// teardown run on instead would unload the GL driver and show its leftover
+// allocations to the leak checker.)
 bool exiting = false;
-void markExiting() { exiting = true; }
+int exitStatus = 0;
+void markExiting(int status, void*) {
+  exiting = true;
+  exitStatus = status;
+}
 
 // The window's close control ends the program through the usual exit path.
 void onClose() {
-  if (!exiting) std::exit(0);
+  std::exit(exiting ? exitStatus : 0);
 }
 }  // namespace
 
@@ -91,8 +98,9 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
-  // Runs before GLUT's own exit handler, registered by glutInit.
-  std::atexit(markExiting);
+  // Runs before GLUT's own exit handler, registered by glutInit, and learns
+  // the exit status.
+  on_exit(markExiting, nullptr);
   // Closed only now: an X server whose last client leaves resets itself, and
   // GLUT's own connection could meet that reset.
   XCloseDisplay(display);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,8 +8,10 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "menuItem.h"
+#include "ofGraphics.h"
 #include "ofSoundPlayer.h"
 
 namespace {
@@ -32,24 +31,6 @@ int count(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
   return n;
 }
-
-// Runs a test body in a fresh empty folder (no data/), then goes back.
-class InEmptyFolder {
- public:
-  InEmptyFolder() : previous(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/bouncer-test-XXXXXX";
-    folder = mkdtemp(pattern);
-    std::filesystem::current_path(folder);
-  }
-  ~InEmptyFolder() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-  }
-
- private:
-  std::filesystem::path previous;
-  std::filesystem::path folder;
-};
 
 }  // namespace
 
@@ -132,12 +113,13 @@ TEST(Bouncer, WallThatDiesThisFrameStillAnswersHitTests) {
 }
 
 TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
-  InEmptyFolder here;
+  ScratchDir here;  // data/ without "wall.wav"
   testing::internal::CaptureStderr();
   std::string err;
   {
     HeadlessApp run;
     err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ofSoundIsStarted());  // even by a failed load
     EXPECT_TRUE(run.app->bouncer->bangs.empty());
     EXPECT_TRUE(run.app->bouncer->walls.empty());
     EXPECT_TRUE(run.app->bouncer->strings.empty());
@@ -145,6 +127,17 @@ TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
   }
   EXPECT_EQ(count(err, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), 1) << err;
   EXPECT_EQ(count(err, "Could not load"), 1) << err;
+}
+
+TEST(Bouncer, StartUpStartsTheSoundSystemWithoutAVoice) {
+  ofSoundShutdown();
+  testing::internal::CaptureStderr();
+  HeadlessApp run;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ofSoundIsStarted());
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  EXPECT_EQ(count(err, "Could not load"), 0) << err;
+  EXPECT_TRUE(run.app->manager->tangibles.empty());
 }
 
 TEST(Bouncer, ClearRemovesEveryObjectAndHandle) {
@@ -187,4 +180,20 @@ TEST(Bouncer, MenuChoicesAddObjectsAtTheMenuCentre) {
   EXPECT_EQ(b->bangs.size(), 1u);
   EXPECT_EQ(b->strings.size(), 1u);
   EXPECT_EQ(run.app->manager->tangibles.size(), 6u);
+}
+
+TEST(Bouncer, DrawsStringsAfterWalls) {
+  HeadlessApp run;
+  BBouncer* b = run.app->bouncer;
+  // A string added before a wall is still drawn after it: the string leaves
+  // the fill mode at outline, a solid wall at filled.
+  b->addString(300, 300);
+  b->addWall(500, 300);
+  run.window.frame();
+  b->draw();
+  EXPECT_EQ(ofGetFill(), OF_OUTLINE);
+  b->strings.back()->alive = false;
+  b->update();
+  b->draw();
+  EXPECT_EQ(ofGetFill(), OF_FILLED);
 }

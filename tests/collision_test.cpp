@@ -28,13 +28,16 @@ struct Hit {
   float x, y, intensity;
 };
 
-// What one update did: the rings it made (in order), the walls that knocked
-// (flash set) with the volume of their knock, and each string's amplitude.
+// What one update did: the rings it made (in order); for each wall whether
+// it flashed, the knocks it started (new voices of its player) and their
+// volume; each string's amplitude and the volume of its loop.
 struct Step {
   std::vector<Hit> rings;
   std::vector<bool> flashed;
+  std::vector<int> knocks;
   std::vector<float> knockVolume;
   std::vector<float> amplitude;
+  std::vector<float> loopVolume;
 };
 
 // A running app with a bang parked far from the action (its first own ball
@@ -81,15 +84,22 @@ struct CollisionFixture : ::testing::Test {
   // One frame of the loop, read between the update and the drawing (which
   // clears the walls' flash).
   Step step() {
+    std::vector<int> voices;
+    for (BWall* w : bouncer()->walls) voices.push_back(w->sound->getVoiceCount());
     ofCore::update();
     Step s;
     for (BRing* r : bang->rings)
       if (r->age == 0) s.rings.push_back({r->x, r->y, r->intensity});
-    for (BWall* w : bouncer()->walls) {
+    for (size_t i = 0; i < bouncer()->walls.size(); i++) {
+      BWall* w = bouncer()->walls[i];
       s.flashed.push_back(w->hitFlash);
+      s.knocks.push_back(i < voices.size() ? w->sound->getVoiceCount() - voices[i] : 0);
       s.knockVolume.push_back(w->sound->getVolume());
     }
-    for (BString* str : bouncer()->strings) s.amplitude.push_back(str->amplitude);
+    for (BString* str : bouncer()->strings) {
+      s.amplitude.push_back(str->amplitude);
+      s.loopVolume.push_back(str->sound->getVolume());
+    }
     ofCore::display(ofGetWidth(), ofGetHeight());
     return s;
   }
@@ -171,11 +181,17 @@ TEST_F(CollisionFixture, WallScenarios) {
     for (int k = 1; k <= c.steps; k++) {
       Step s = step();
       bool expectHit = hit < c.hitSteps.size() && c.hitSteps[hit] == k;
+      int knocks = 0;
+      for (int n : s.knocks) knocks += n;
       if (!expectHit) {
         EXPECT_TRUE(s.rings.empty()) << "update " << k;
+        EXPECT_EQ(knocks, 0) << "update " << k;
         for (bool f : s.flashed) EXPECT_FALSE(f) << "update " << k;
         continue;
       }
+      // One knock for each ring: the voices are still sounding, since the
+      // test's output is mixed only on demand.
+      EXPECT_EQ(knocks, c.ringsPerHit[hit]) << "update " << k;
       // Rings at the ball's present centre with its life factor; the knock's
       // volume is that factor too.
       ASSERT_EQ(s.rings.size(), static_cast<size_t>(c.ringsPerHit[hit])) << "update " << k;
@@ -212,6 +228,7 @@ TEST_F(CollisionFixture, FirstHitOfTheWallScenarioInDetail) {
   EXPECT_EQ(s.rings[0].y, 400);
   EXPECT_NEAR(s.rings[0].intensity, 0.98756f, 1e-5);
   EXPECT_TRUE(s.flashed[0]);
+  EXPECT_EQ(s.knocks[0], 1);
   EXPECT_NEAR(wall->sound->getVolume(), 0.98756f, 1e-5);
   // The ring is drawn once at radius 0 before its first update.
   EXPECT_EQ(bang->rings.back()->radius, 0);
@@ -228,6 +245,7 @@ TEST_F(CollisionFixture, LastFrameBallMakesSilentInvisibleRingButFlashes) {
   ASSERT_EQ(s.rings.size(), 1u);
   EXPECT_EQ(s.rings[0].intensity, 0);
   EXPECT_TRUE(s.flashed[0]);
+  EXPECT_EQ(s.knocks[0], 1);
   EXPECT_EQ(s.knockVolume[0], 0);
   // The ball is gone with the next update; its ring lives its 20 frames.
   step();
@@ -278,6 +296,7 @@ TEST_F(CollisionFixture, WallBeforeStringInOneFrame) {
     EXPECT_EQ(r.y, 400);
   }
   EXPECT_TRUE(s.flashed[0]);
+  EXPECT_EQ(s.knocks[0], 1);
   EXPECT_GT(str->amplitude, 60);
   EXPECT_NEAR(ball->vx, -10, 1e-4);
 }
@@ -362,20 +381,37 @@ TEST_F(CollisionFixture, BangAimedAtWallAndStringPlays) {
   bouncer()->addBang(300, 512);  // head at (400, 512): a ball every 101 updates along +x
   bang = bouncer()->bangs.back();
   BString* str = addString({500, 400, 500, 600});
-  addWall({700, 400, 700, 600});
-  int knocks = 0, rings = 0;
+  BWall* wall = addWall({700, 400, 700, 600});
+  int flashes = 0, knocks = 0, rings = 0;
   float loudest = 0;
+  std::vector<float> loop;
   for (int k = 1; k <= 101 * 3 + 40; k++) {
     Step s = step();
-    if (s.flashed[0]) knocks++;
+    if (s.flashed[0]) flashes++;
+    knocks += s.knocks[0];
     rings += static_cast<int>(s.rings.size());
     loudest = std::max(loudest, s.amplitude[0]);
+    loop.push_back(s.loopVolume[0]);
   }
   // Three balls, each crossing the string at x = 500 and knocking once at
   // x = 690; the first two also cross the string again on their way back.
+  EXPECT_EQ(flashes, 3);
   EXPECT_EQ(knocks, 3);
   EXPECT_EQ(rings, 3 + 5);
   EXPECT_GT(loudest, 50);
-  EXPECT_GT(str->amplitude, 0);
   for (BBall* b : bang->balls) EXPECT_LE(b->x, 700);
+  // The string's loop throbs: its volume rises and falls after the plucks.
+  int turns = 0;
+  for (size_t i = 2; i < loop.size(); i++)
+    if ((loop[i - 1] - loop[i - 2]) * (loop[i] - loop[i - 1]) < 0) turns++;
+  EXPECT_GT(*std::max_element(loop.begin(), loop.end()), 0.05f);
+  EXPECT_GT(turns, 10);
+  // The knocks are heard: the mixed output carries their energy.
+  ASSERT_GE(wall->sound->getVoiceCount(), 1);
+  str->sound->setVolume(0);
+  std::vector<float> out(4410);
+  ASSERT_EQ(ofSoundRender(out.data(), static_cast<int>(out.size())), static_cast<int>(out.size()));
+  double energy = 0;
+  for (float v : out) energy += static_cast<double>(v) * v;
+  EXPECT_GT(energy / out.size(), 1e-4);
 }

@@ -1,10 +1,14 @@
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "AppHarness.h"
 #include "BBouncer.h"
 #include "BWall.h"
+#include "ScratchDir.h"
 #include "TManager.h"
 #include "ofSoundPlayer.h"
 
@@ -275,4 +279,118 @@ TEST(WallPicture, DroppedWallIsDrawnOnceMoreThenGone) {
   EXPECT_TRUE(run.app->bouncer->walls.empty());
   EXPECT_LT(darkness(run.pixels(), 640, 600), 10);
   EXPECT_LT(darkness(run.pixels(), 640, 950), 10);  // its handle went too
+}
+
+namespace {
+
+ALint stateOf(unsigned source) {
+  ALint v = 0;
+  alGetSourcei(source, AL_SOURCE_STATE, &v);
+  return v;
+}
+float gainOf(unsigned source) {
+  float v = -1;
+  alGetSourcef(source, AL_GAIN, &v);
+  return v;
+}
+float pitchOf(unsigned source) {
+  float v = -1;
+  alGetSourcef(source, AL_PITCH, &v);
+  return v;
+}
+// Lets the (rendered) sound output run on for a few milliseconds.
+void listen(int ms) {
+  std::vector<float> out(static_cast<size_t>(44100 * ms / 1000));
+  ASSERT_EQ(ofSoundRender(out.data(), static_cast<int>(out.size())), static_cast<int>(out.size()));
+}
+
+}  // namespace
+
+// Knocks on the shared voices, with the program's own "wall.wav".
+TEST(WallSound, TwoKnocksInOneFrameStartTwoVoices) {
+  WallOnTable t;
+  ASSERT_TRUE(t.wall->sound->isLoaded());
+  int before = ofSoundGetVoicesInUse();
+  t.wall->playSound(1);
+  t.wall->playSound(0.5f);
+  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  ASSERT_EQ(voices.size(), 2u);
+  EXPECT_NE(voices[0], voices[1]);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), before + 2);
+  listen(20);
+  for (unsigned s : voices) {
+    EXPECT_EQ(stateOf(s), AL_PLAYING);
+    // The second knock's volume reached the first one too, still sounding.
+    EXPECT_FLOAT_EQ(gainOf(s), 0.5f);
+    EXPECT_FLOAT_EQ(pitchOf(s), 1);
+  }
+  t.run.window.frame();
+  EXPECT_EQ(t.wall->sound->getVoiceCount(), 2);
+}
+
+TEST(WallSound, KnockWhileThePreviousSoundsKeepsBothAndPitchFollowsLength) {
+  WallOnTable t(640, 300);
+  t.wall->playSound(1);
+  listen(30);
+  t.run.window.frame();
+  // The wall is dragged to 400 pixels, then knocks again.
+  t.wall->end->y = 700;
+  t.run.window.frame();
+  t.wall->playSound(0.8f);
+  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  ASSERT_EQ(voices.size(), 2u);
+  listen(30);
+  EXPECT_EQ(stateOf(voices[0]), AL_PLAYING);
+  EXPECT_EQ(stateOf(voices[1]), AL_PLAYING);
+  EXPECT_FLOAT_EQ(pitchOf(voices[0]), 2);  // followed the length while newest
+  EXPECT_FLOAT_EQ(pitchOf(voices[1]), 2);
+  EXPECT_FLOAT_EQ(gainOf(voices[0]), 0.8f);
+  EXPECT_FLOAT_EQ(gainOf(voices[1]), 0.8f);
+  // Only the newest knock follows the length from now on.
+  t.wall->end->y = 400;
+  t.run.window.frame();
+  EXPECT_FLOAT_EQ(pitchOf(voices[0]), 2);
+  EXPECT_FLOAT_EQ(pitchOf(voices[1]), 0.5f);
+}
+
+TEST(WallSound, DeletingTheWallStopsItsKnocks) {
+  WallOnTable t(640, 300);
+  t.run.app->bouncer->addWall(900, 300);
+  BWall* other = t.run.app->bouncer->walls.back();
+  other->playSound(1);
+  t.wall->playSound(1);
+  t.wall->playSound(1);
+  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  ASSERT_EQ(voices.size(), 2u);
+  listen(20);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 3);
+  // Dropped in the band: gone at the next frame's wall pass.
+  t.wall->end->y = 1000;
+  t.run.window.frame();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 3);
+  t.run.window.frame();
+  ASSERT_EQ(t.run.app->bouncer->walls.size(), 1u);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
+  for (unsigned s : voices) EXPECT_NE(stateOf(s), AL_PLAYING);
+  EXPECT_EQ(other->sound->getVoiceCount(), 1);
+  // CLEAR stops the rest.
+  t.run.app->cleanup();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+}
+
+TEST(WallSound, WithoutTheSampleAWallIsSilentButStillFlashes) {
+  ScratchDir here;  // data/ without "wall.wav"
+  testing::internal::CaptureStderr();
+  WallOnTable t;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), std::string::npos);
+  EXPECT_FALSE(t.wall->sound->isLoaded());
+  t.wall->playSound(0.25f);
+  EXPECT_TRUE(t.wall->hitFlash);
+  EXPECT_EQ(t.wall->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  EXPECT_FLOAT_EQ(t.wall->sound->getVolume(), 0.25f);
+  t.wall->end->y = 700;
+  t.run.window.frame();
+  EXPECT_FLOAT_EQ(t.wall->sound->getSpeed(), 2);
 }
