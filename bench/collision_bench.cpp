@@ -113,18 +113,18 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-// Tests whose point lies inside the object's box and so reach the turning.
+// Tests whose point the pre-test lets through to the turning.
 size_t candidates(BBouncer* b) {
   size_t n = 0;
   for (BBang* bang : b->bangs) {
     for (BBall* ball : bang->balls) {
       for (BWall* w : b->walls) {
         BBandBox box = bBandBox(w->start->x, w->start->y, w->end->x, w->end->y, w->thickness / 2);
-        n += !box.isOutside(ball->x + ball->vx, ball->y + ball->vy);
+        n += !box.excludes(ball->x + ball->vx, ball->y + ball->vy);
       }
       for (BString* s : b->strings) {
         BBandBox box = bBandBox(s->start->x, s->start->y, s->end->x, s->end->y, 1.5f * s->thickness);
-        n += !box.isOutside(ball->x, ball->y);
+        n += !box.excludes(ball->x, ball->y);
       }
     }
   }
@@ -178,7 +178,7 @@ void BM_CollisionPasses(benchmark::State& state, const SceneSpec* spec) {
   state.counters["balls"] = balls;
   state.counters["tests"] = static_cast<double>(balls) * (bouncer->walls.size() + bouncer->strings.size());
   state.counters["hits"] = static_cast<double>(hits);
-  state.counters["in_box"] = static_cast<double>(candidates(bouncer));
+  state.counters["turned"] = static_cast<double>(candidates(bouncer));
   state.counters["fast_ms"] = n > 0 ? fastSeconds / n * 1e3 : 0;
   state.counters["reference_ms"] = n > 0 ? referenceSeconds / n * 1e3 : 0;
   state.counters["ratio"] = fastSeconds > 0 ? referenceSeconds / fastSeconds : 0;

@@ -94,7 +94,7 @@ void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }
 
 bool BString::isPointOver(float px, float py) {
   // Far points are turned away by a box around the band before any turning.
-  if (hitBox().isOutside(px, py)) return false;
+  if (hitBox().excludes(px, py)) return false;
   return isCircleOver(px, py, 0);
 }
 

@@ -87,7 +87,7 @@ float BWall::getLength() {
 
 bool BWall::isPointOver(float x, float y) {
   // Far points are turned away by a box around the bar before any turning.
-  if (hitBox().isOutside(x, y)) return false;
+  if (hitBox().excludes(x, y)) return false;
   return isCircleOver(x, y, 0);
 }
 

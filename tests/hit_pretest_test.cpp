@@ -231,4 +231,18 @@ TEST(HitPretest, BoxHoldsTheBandAndShutsOutTheRest) {
   EXPECT_FALSE(box.isOutside(std::numeric_limits<float>::quiet_NaN(), 400));
   BBandBox all = bBandBox(std::numeric_limits<float>::infinity(), 0, 0, 0, 10);
   EXPECT_FALSE(all.isOutside(-1e38f, 1e38f));
+  EXPECT_FALSE(all.excludes(-1e38f, 1e38f));
+
+  // A diagonal bar: its box holds the corners beside it, the band does not.
+  BBandBox diagonal = bBandBox(200, 200, 400, 400, 10);
+  EXPECT_FALSE(diagonal.isOutside(380, 220));
+  EXPECT_TRUE(diagonal.excludes(380, 220));
+  EXPECT_FALSE(diagonal.excludes(300 + 7, 300 - 7));  // 9.9 across
+  EXPECT_TRUE(diagonal.excludes(300 + 7.2f, 300 - 7.2f));  // 10.2 across
+  EXPECT_TRUE(diagonal.excludes(195, 195));
+  EXPECT_FALSE(diagonal.excludes(std::numeric_limits<float>::quiet_NaN(), 300));
+  // Length 0: the box alone decides.
+  BBandBox point = bBandBox(300, 300, 300, 300, 10);
+  EXPECT_FALSE(point.excludes(305, 295));
+  EXPECT_TRUE(point.excludes(315, 300));
 }
