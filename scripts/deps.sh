@@ -6,6 +6,7 @@ packages=(
   freeglut3-dev libxxf86vm-dev libxi-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
   libfreetype-dev libpoco-dev libopenal-dev libopenal1 libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxtst-dev libpng-dev
   xvfb xauth xdotool x11-utils sox
 )
 missing=()

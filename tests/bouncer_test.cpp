@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "BBall.h"
 #include "BBang.h"
 #include "BBouncer.h"
 #include "BString.h"
@@ -94,22 +95,30 @@ TEST(Bouncer, WallPassDropsDeadWallsOnly) {
   b->cleanup();
 }
 
-TEST(Bouncer, WallThatDiesThisFrameStillAnswersHitTests) {
+TEST(Bouncer, WallThatDiesThisFrameStillTurnsBallsAndKnocks) {
   HeadlessApp run;
   BBouncer* b = run.app->bouncer;
+  b->addBang(1000, 850);  // its own first ball leaves much later
+  BBang* bang = b->bangs.back();
   b->addWall(640, 300);
   BWall* wall = b->walls.back();
   run.window.frame();
-  // Dropped by its end handle in the band.
+  // A ball that this frame's update moves to (625, 400), next to the bar.
+  BBall* ball = new BBall();
+  ball->setup(615, 400, 0, 10);
+  bang->balls.push_back(ball);
+  // The wall is dropped by its end handle in the band.
   wall->end->y = 1000;
   b->update();
   EXPECT_FALSE(wall->alive);
   ASSERT_EQ(b->walls.size(), 1u);
-  EXPECT_TRUE(wall->isPointOver(640, 600));
-  EXPECT_FALSE(wall->isPointOver(660, 600));
-  EXPECT_TRUE(wall->isCircleOver(655, 600, 8));
+  EXPECT_FLOAT_EQ(ball->x, 625);
+  EXPECT_NEAR(ball->vx, -10, 1e-3);  // turned by the dying wall
+  EXPECT_TRUE(wall->hitFlash);
+  EXPECT_EQ(wall->sound->getVoiceCount(), 1);
   b->update();
   EXPECT_TRUE(b->walls.empty());
+  EXPECT_NEAR(ball->vx, -10, 1e-3);
 }
 
 TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
@@ -196,4 +205,20 @@ TEST(Bouncer, DrawsStringsAfterWalls) {
   b->update();
   b->draw();
   EXPECT_EQ(ofGetFill(), OF_FILLED);
+}
+
+// Bangs lie under walls: the white disc of a bang's head, where a wall's bar
+// crosses it, shows the bar.
+TEST(BouncerPicture, WallsLieOverBangs) {
+  GlutApp run;
+  BBouncer* b = run.app->bouncer;
+  b->addBang(400, 500);  // head at (500, 500)
+  b->addWall(505, 400);  // bar from x 495 to 515, y 400 to 600
+  b->bangs.back()->head->visible = false;
+  b->walls.back()->start->visible = false;
+  run.frame();
+  const ofFramePixels& f = run.pixels();
+  EXPECT_LT(darkness(f, 492, 503), 60);   // the disc beside the bar: white
+  EXPECT_GT(darkness(f, 500, 505), 200);  // the disc under the bar: black
+  EXPECT_GT(darkness(f, 505, 450), 200);
 }

@@ -1,0 +1,419 @@
+#include "Harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sndfile.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Windows can vanish between a query and the next request while the program
+// ends; such errors are expected and ignored.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// The environment of this process with the named variables replaced.
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& set) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; e++) {
+    std::string entry(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : set) {
+      if (entry.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
+    }
+    if (!replaced) env.push_back(entry);
+  }
+  for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+  return env;
+}
+
+bool waitChild(pid_t pid, Seconds limit, int* status) {
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  for (;;) {
+    pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid) return true;
+    if (r < 0) return true;  // already reaped
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void stopChild(pid_t pid, int signal, Seconds grace) {
+  if (pid <= 0) return;
+  int status = 0;
+  kill(pid, signal);
+  if (!waitChild(pid, grace, &status)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+}
+
+}  // namespace
+
+bool waitUntil(Seconds limit, const std::function<bool()>& ready, Seconds step) {
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  for (;;) {
+    if (ready()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(step);
+  }
+}
+
+int Picture::darkness(int x, int y) const {
+  if (!contains(x, y)) return 0;
+  const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  return 255 - (p[0] + p[1] + p[2]) / 3;
+}
+
+bool Picture::savePng(const std::string& path) const {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < height; y++) {
+    png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * width * 3]));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/bouncer-e2e-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data())) dir = buf.data();
+}
+
+TempDir::~TempDir() {
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+  XSetErrorHandler(ignoreXError);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // The numbers scripts/display.sh picks from; a number taken meanwhile by
+  // someone else makes our server fail at once, and the next one is tried.
+  for (int n = 90; n < 200 && !dpy; n++) {
+    if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0 ||
+        access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) {
+      continue;
+    }
+    int ready[2];
+    if (pipe(ready) != 0) break;
+    std::vector<std::string> args = {"Xvfb",       ":" + std::to_string(n),
+                                     "-displayfd", std::to_string(ready[1]),
+                                     "-screen",    "0",
+                                     screen,       "-nolisten",
+                                     "tcp",        "-noreset"};
+    std::vector<char*> argv = pointers(args);
+    pid_t parent = getpid();
+    pid_t child = fork();
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      close(ready[0]);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execvp("Xvfb", argv.data());
+      _exit(127);
+    }
+    close(ready[1]);
+    if (child < 0) {
+      close(ready[0]);
+      break;
+    }
+    // Xvfb writes its display number to the pipe once it accepts clients,
+    // and closes it without a word when it cannot start.
+    std::string said;
+    auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline && said.find('\n') == std::string::npos) {
+      pollfd p{ready[0], POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buf[32];
+        ssize_t got = read(ready[0], buf, sizeof buf);
+        if (got <= 0) break;
+        said.append(buf, static_cast<size_t>(got));
+      }
+    }
+    close(ready[0]);
+    if (said.find('\n') == std::string::npos) {
+      stopChild(child, SIGKILL, std::chrono::seconds(2));
+      continue;
+    }
+    server = child;
+    displayName = ":" + std::to_string(n);
+    dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy) {
+      stopChild(server, SIGTERM, std::chrono::seconds(3));
+      server = -1;
+    }
+  }
+  if (!dpy) {
+    failure = "could not start Xvfb on a free display (is the xvfb package installed?)";
+    return;
+  }
+  int event, error, major, minor;
+  if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) {
+    failure = "the X server lacks the XTEST extension";
+    XCloseDisplay(dpy);
+    dpy = nullptr;
+  }
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (dpy) XCloseDisplay(dpy);
+  stopChild(server, SIGTERM, std::chrono::seconds(3));
+}
+
+Picture VirtualDisplay::screenshot() {
+  Picture pic;
+  Window root = DefaultRootWindow(dpy);
+  XWindowAttributes attrs;
+  XGetWindowAttributes(dpy, root, &attrs);
+  XImage* image = XGetImage(dpy, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!image) return pic;
+  pic.width = image->width;
+  pic.height = image->height;
+  pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                      image->blue_mask == 0xff && image->byte_order == LSBFirst;
+  unsigned char* out = pic.rgb.data();
+  for (int y = 0; y < pic.height; y++) {
+    const unsigned char* row = reinterpret_cast<unsigned char*>(image->data) + y * image->bytes_per_line;
+    for (int x = 0; x < pic.width; x++) {
+      if (direct) {
+        out[0] = row[x * 4 + 2];
+        out[1] = row[x * 4 + 1];
+        out[2] = row[x * 4 + 0];
+      } else {
+        unsigned long p = XGetPixel(image, x, y);
+        out[0] = static_cast<unsigned char>((p & image->red_mask) >> 16);
+        out[1] = static_cast<unsigned char>((p & image->green_mask) >> 8);
+        out[2] = static_cast<unsigned char>(p & image->blue_mask);
+      }
+      out += 3;
+    }
+  }
+  XDestroyImage(image);
+  return pic;
+}
+
+void VirtualDisplay::moveTo(int x, int y) {
+  XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+  XSync(dpy, False);
+  pointerX = x;
+  pointerY = y;
+}
+
+void VirtualDisplay::glideTo(int x, int y) {
+  const int fromX = pointerX, fromY = pointerY;
+  const int steps = std::max(1, static_cast<int>(std::hypot(x - fromX, y - fromY) / 8));
+  for (int i = 1; i <= steps; i++) {
+    moveTo(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+}
+
+void VirtualDisplay::pressButton() {
+  XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+  XSync(dpy, False);
+}
+
+void VirtualDisplay::releaseButton() {
+  XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  XSync(dpy, False);
+}
+
+void VirtualDisplay::tapKey(unsigned long keysym) {
+  KeyCode code = XKeysymToKeycode(dpy, keysym);
+  XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+  XSync(dpy, False);
+}
+
+Window VirtualDisplay::findClosableWindow() {
+  Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  Window rootReturn, parent, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; i++) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+    Atom* protocols = nullptr;
+    int n = 0;
+    if (XGetWMProtocols(dpy, children[i], &protocols, &n)) {
+      for (int k = 0; k < n; k++) {
+        if (protocols[k] == deleteWindow) found = children[i];
+      }
+      XFree(protocols);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+void VirtualDisplay::sendDeleteWindow(Window window) {
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, window, False, NoEventMask, &event);
+  XSync(dpy, False);
+}
+
+Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile) {
+  const std::string dir = scratch.path();
+  const std::string wav = soundFile.empty() ? dir + "/sound.wav" : soundFile;
+  // OpenAL Soft's wave writer in place of an audio device: the run is the
+  // same on every machine, and what the program plays can be measured.
+  {
+    std::ofstream conf(dir + "/alsoft.conf");
+    conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
+         << "[wave]\nfile = " << wav << "\n";
+  }
+  std::vector<std::string> env =
+      environmentWith({{"DISPLAY", display.name()}, {"ALSOFT_CONF", dir + "/alsoft.conf"}, {"ALSOFT_DRIVERS", "wave"}});
+  std::vector<char*> envp = pointers(env);
+  std::vector<std::string> args = {programPath()};
+  std::vector<char*> argv = pointers(args);
+  const std::string logPath = dir + "/log.txt";
+  pid_t parent = getpid();
+  pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    if (chdir(workDir.c_str()) != 0) _exit(126);
+    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(log, 1);
+    dup2(log, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+}
+
+Program::~Program() {
+  if (!ended && pid > 0) stopChild(pid, SIGKILL, std::chrono::seconds(5));
+}
+
+bool Program::running() {
+  if (ended || pid <= 0) return false;
+  if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+  return !ended;
+}
+
+int Program::waitExit(Seconds limit) {
+  if (pid <= 0) return -1;
+  if (!ended) {
+    if (!waitChild(pid, limit, &status)) {
+      stopChild(pid, SIGKILL, std::chrono::seconds(5));
+      ended = true;
+      return -1;
+    }
+    ended = true;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Program::log() const {
+  std::ifstream in(scratch.path() + "/log.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Sound::load(const std::string& path) {
+  SF_INFO info;
+  std::memset(&info, 0, sizeof info);
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return false;
+  std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
+  sf_count_t got = sf_readf_float(file, frames.data(), info.frames);
+  sf_close(file);
+  rate = info.samplerate;
+  samples.assign(static_cast<size_t>(got), 0.0f);
+  for (sf_count_t i = 0; i < got; i++) {
+    float sum = 0;
+    for (int c = 0; c < info.channels; c++) sum += frames[static_cast<size_t>(i) * info.channels + c];
+    samples[static_cast<size_t>(i)] = sum / info.channels;
+  }
+  return true;
+}
+
+float Sound::peak() const {
+  float p = 0;
+  for (float s : samples) p = std::max(p, std::fabs(s));
+  return p;
+}
+
+std::vector<double> Sound::envelope(double window) const {
+  std::vector<double> out;
+  const size_t n = std::max<size_t>(1, static_cast<size_t>(window * rate));
+  for (size_t start = 0; start + n <= samples.size(); start += n) {
+    double sum = 0;
+    for (size_t i = start; i < start + n; i++) sum += double(samples[i]) * samples[i];
+    out.push_back(std::sqrt(sum / n));
+  }
+  return out;
+}
+
+std::string programPath() { return BOUNCER_PROGRAM; }
+std::string sourceDir() { return BOUNCER_SOURCE_DIR; }
+std::string outputDir() {
+  std::error_code ec;
+  std::filesystem::create_directories(BOUNCER_E2E_OUT, ec);
+  return BOUNCER_E2E_OUT;
+}
+
+}  // namespace e2e

@@ -1,0 +1,121 @@
+#pragma once
+// Runs the real program as a user does: on its own virtual X display, driven
+// by synthetic pointer and key input, judged by screenshots, by the sound it
+// writes and by its exit status.
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Seconds = std::chrono::duration<double>;
+
+// Polls `ready` every `step` until it holds or `limit` has passed.
+bool waitUntil(Seconds limit, const std::function<bool()>& ready, Seconds step = std::chrono::milliseconds(25));
+
+// A screenshot of the whole screen: RGB, rows from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // 0 for white up to 255 for black: 255 minus the mean of the channels.
+  // Points off the screen read as white.
+  int darkness(int x, int y) const;
+  bool savePng(const std::string& path) const;
+};
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return dir; }
+
+ private:
+  std::string dir;
+};
+
+// Xvfb on a display number no one else uses, with one client connection for
+// screenshots and input (the XTest extension, as xdotool uses it).
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(int width = 1280, int height = 1024);
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool ok() const { return dpy != nullptr; }
+  const std::string& name() const { return displayName; }
+  const std::string& error() const { return failure; }
+
+  Picture screenshot();
+  void moveTo(int x, int y);
+  // Moves in small steps, as a hand would, ending exactly at (x, y).
+  void glideTo(int x, int y);
+  void pressButton();
+  void releaseButton();
+  void tapKey(unsigned long keysym);
+  // The mapped top-level window that offers WM_DELETE_WINDOW, or 0.
+  Window findClosableWindow();
+  // What the window manager sends when the window's close control is used.
+  void sendDeleteWindow(Window window);
+
+ private:
+  pid_t server = -1;
+  Display* dpy = nullptr;
+  std::string displayName;
+  std::string failure;
+  int pointerX = 0;
+  int pointerY = 0;
+};
+
+// The built program, started with a fixed argument list in `workDir` on the
+// virtual display. With `soundFile` set, OpenAL Soft writes the program's
+// mixed output to that WAV file instead of an audio device.
+class Program {
+ public:
+  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool running();
+  // Waits for the program to end by itself: its exit status, or -1 when it
+  // was killed by a signal or had not ended within `limit` (then it is
+  // killed).
+  int waitExit(Seconds limit);
+  std::string log() const;
+
+ private:
+  TempDir scratch;
+  pid_t pid = -1;
+  int status = -1;
+  bool ended = false;
+};
+
+// Mono samples of a WAV file, the channels mixed.
+struct Sound {
+  int rate = 0;
+  std::vector<float> samples;
+
+  bool load(const std::string& path);
+  double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0; }
+  float peak() const;
+  // RMS in consecutive windows of `window` seconds.
+  std::vector<double> envelope(double window) const;
+};
+
+// Paths fixed at build time.
+std::string programPath();
+std::string sourceDir();
+std::string outputDir();
+
+}  // namespace e2e
