@@ -129,8 +129,9 @@ void BBang::addRing(float x, float y, float intensity) { rings.push_back(new BRi
 
 namespace {
 // The objects' hit boxes for one pass, in list order. Nothing moves a handle
-// while the passes run, so the boxes hold for the whole pass; a point outside
-// its box needs no hit test at all. The storage is kept from pass to pass.
+// while the passes run, so the boxes hold for the whole pass; a point that
+// its box excludes cannot hit, and needs no hit test at all. The storage is
+// kept from pass to pass.
 template <typename T>
 const std::vector<BBandBox>& hitBoxes(const std::vector<T*>& objects) {
   static std::vector<BBandBox> boxes;

@@ -93,7 +93,7 @@ void BString::draw() {
 void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }
 
 bool BString::isPointOver(float px, float py) {
-  // Far points are turned away by a box around the band before any turning.
+  // Far points are turned away by its box and band before any turning.
   if (hitBox().excludes(px, py)) return false;
   return isCircleOver(px, py, 0);
 }

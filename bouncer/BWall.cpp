@@ -86,7 +86,7 @@ float BWall::getLength() {
 }
 
 bool BWall::isPointOver(float x, float y) {
-  // Far points are turned away by a box around the bar before any turning.
+  // Far points are turned away by its box and band before any turning.
   if (hitBox().excludes(x, y)) return false;
   return isCircleOver(x, y, 0);
 }
