@@ -11,8 +11,8 @@
 #include "ofAppRunner.h"
 #include "testApp.h"
 
-const SceneSpec kTypicalScene = {"typical", 10, 50, 150, 20, 10};
-const SceneSpec kStressScene = {"stress", 50, 25, 25, 100, 100};
+const SceneShape kTypicalScene = {"typical", 10, 50, 150, 20, 10};
+const SceneShape kStressScene = {"stress", 50, 25, 25, 100, 100};
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -41,28 +41,28 @@ struct Layout {
 };
 }  // namespace
 
-void buildScene(testApp* app, const SceneSpec& spec, unsigned seed) {
+void buildScene(testApp* app, const SceneShape& shape, unsigned seed) {
   Layout layout{std::mt19937(seed), ofGetWidth(), ofGetHeight()};
   BBouncer* bouncer = app->bouncer;
-  for (int i = 0; i < spec.walls; i++) {
+  for (int i = 0; i < shape.walls; i++) {
     bouncer->addWall(layout.tableX(), layout.tableY());
     BWall* wall = bouncer->walls.back();
     layout.segment(wall->start, wall->end);
   }
-  for (int i = 0; i < spec.strings; i++) {
+  for (int i = 0; i < shape.strings; i++) {
     bouncer->addString(layout.tableX(), layout.tableY());
     BString* string = bouncer->strings.back();
     layout.segment(string->start, string->end);
   }
   const double cx = layout.width / 2.0, cy = layout.height / 2.0;
-  for (int i = 0; i < spec.bangs; i++) {
+  for (int i = 0; i < shape.bangs; i++) {
     float x = layout.tableX(), y = layout.tableY();
     bouncer->addBang(x, y);
     BBang* bang = bouncer->bangs.back();
     // The head sets the period (25 frames per whole 25 pixels) and aims the
     // balls across the table, towards its middle give or take 40 degrees.
-    int steps = (spec.maxPeriod - spec.minPeriod) / 25 + 1;
-    int period = spec.minPeriod + 25 * static_cast<int>(layout.uniform(0, steps));
+    int steps = (shape.maxPeriod - shape.minPeriod) / 25 + 1;
+    int period = shape.minPeriod + 25 * static_cast<int>(layout.uniform(0, steps));
     double a = std::atan2(cy - y, cx - x) + layout.uniform(-0.7, 0.7);
     double d = period + 12;
     bang->head->x = static_cast<float>(std::floor(x + d * std::cos(a)));

@@ -137,9 +137,9 @@ size_t newRings(BBouncer* b, const Snapshot& before) {
   return n;
 }
 
-void BM_CollisionPasses(benchmark::State& state, const SceneSpec* spec) {
+void BM_CollisionPasses(benchmark::State& state, const SceneShape* shape) {
   HeadlessApp run;
-  buildScene(run.app, *spec);
+  buildScene(run.app, *shape);
   run.window.frames(kWarmUpFrames);
   BBouncer* bouncer = run.app->bouncer;
 

@@ -13,10 +13,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-void BM_Frame(benchmark::State& state, const SceneSpec* spec) {
+void BM_Frame(benchmark::State& state, const SceneShape* shape) {
   GlutApp run(true, 1280, 1024);
   GlutApp::window().capture = false;
-  if (spec) buildScene(run.app, *spec);
+  if (shape) buildScene(run.app, *shape);
   // The warm-up only updates (drawing changes nothing the next frames
   // depend on but the wall flashes and the strings' random shake), then
   // displays a few whole frames.
@@ -39,9 +39,9 @@ void BM_Frame(benchmark::State& state, const SceneSpec* spec) {
 
 // The program's own work in a frame, without GL: update and draw on the
 // headless window, where GL calls reach no context.
-void BM_FrameWithoutGl(benchmark::State& state, const SceneSpec* spec) {
+void BM_FrameWithoutGl(benchmark::State& state, const SceneShape* shape) {
   HeadlessApp run;
-  buildScene(run.app, *spec);
+  buildScene(run.app, *shape);
   run.window.frames(kWarmUpFrames);
   for (auto _ : state) run.window.frame();
   state.counters["balls"] = countBalls(run.app);
@@ -50,6 +50,6 @@ void BM_FrameWithoutGl(benchmark::State& state, const SceneSpec* spec) {
 
 BENCHMARK_CAPTURE(BM_FrameWithoutGl, typical, &kTypicalScene)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameWithoutGl, stress, &kStressScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Frame, empty, static_cast<const SceneSpec*>(nullptr))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, empty, static_cast<const SceneShape*>(nullptr))->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, typical, &kTypicalScene)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, stress, &kStressScene)->UseRealTime()->Unit(benchmark::kMillisecond);
