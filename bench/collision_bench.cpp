@@ -33,16 +33,7 @@ void referencePasses(BBang* bang) {
       if (!plainWallHit(wall, p1x, p1y)) continue;
       bang->addRing(p0x, p0y, ball->getLife());
       wall->playSound(ball->getLife());
-      const float theta = wall->getAngle();
-      bRotateAround(cx, cy, p0x, p0y, -theta);
-      bRotateAround(cx, cy, p1x, p1y, -theta);
-      const float dx = p1x - p0x, dy = p1y - p0y;
-      p1x = p0x + dx;
-      p1y = p0y - dy;
-      bRotateAround(cx, cy, p0x, p0y, theta);
-      bRotateAround(cx, cy, p1x, p1y, theta);
-      ball->vx = p1x - p0x;
-      ball->vy = p1y - p0y;
+      bMirrorStep(cx, cy, wall->getAngle(), p0x, p0y, p1x, p1y, ball->vx, ball->vy);
     }
   }
   for (BBall* ball : bang->balls) {

@@ -163,17 +163,7 @@ void BBang::ballsWallsCollision() {
       addRing(p0x, p0y, ball->getLife());
       wall->playSound(ball->getLife());
 
-      const float theta = wall->getAngle();
-      rotateAround(cx, cy, p0x, p0y, -theta);
-      rotateAround(cx, cy, p1x, p1y, -theta);
-      const float dx = p1x - p0x;
-      const float dy = p1y - p0y;
-      p1x = p0x + dx;
-      p1y = p0y - dy;
-      rotateAround(cx, cy, p0x, p0y, theta);
-      rotateAround(cx, cy, p1x, p1y, theta);
-      ball->vx = p1x - p0x;
-      ball->vy = p1y - p0y;
+      bMirrorStep(cx, cy, wall->getAngle(), p0x, p0y, p1x, p1y, ball->vx, ball->vy);
     }
   }
 }

@@ -67,3 +67,17 @@ BBandBox bBandBox(float x1, float y1, float x2, float y2, float reach) {
   }
   return box;
 }
+
+void bMirrorStep(float cx, float cy, float angle, float p0x, float p0y, float p1x, float p1y, float& vx,
+                 float& vy) {
+  bRotateAround(cx, cy, p0x, p0y, -angle);
+  bRotateAround(cx, cy, p1x, p1y, -angle);
+  const float dx = p1x - p0x;
+  const float dy = p1y - p0y;
+  p1x = p0x + dx;
+  p1y = p0y - dy;
+  bRotateAround(cx, cy, p0x, p0y, angle);
+  bRotateAround(cx, cy, p1x, p1y, angle);
+  vx = p1x - p0x;
+  vy = p1y - p0y;
+}

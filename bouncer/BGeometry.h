@@ -5,6 +5,12 @@
 // each step; a point at the centre stays where it is.
 void bRotateAround(float cx, float cy, float& x, float& y, float angle);
 
+// The step from p0 to p1 mirrored in the line through (cx, cy) at `angle`:
+// both points are turned into the line's frame, the step across the line
+// changes sign, and both are turned back. The mirrored step goes to vx, vy.
+void bMirrorStep(float cx, float cy, float angle, float p0x, float p0y, float p1x, float p1y, float& vx,
+                 float& vy);
+
 // The band of points within `reach` of the segment from (x1, y1) to
 // (x2, y2), widened by a margin that covers every float rounding of the hit
 // tests of walls and strings: a point that such a test accepts (turned about
