@@ -127,17 +127,35 @@ void BBang::drawRings() {
 
 void BBang::addRing(float x, float y, float intensity) { rings.push_back(new BRing(x, y, intensity)); }
 
+namespace {
+// The objects' hit boxes for one pass, in list order. Nothing moves a handle
+// while the passes run, so the boxes hold for the whole pass; a point that
+// its box excludes cannot hit, and needs no hit test at all. The storage is
+// kept from pass to pass.
+template <typename T>
+const std::vector<BBandBox>& hitBoxes(const std::vector<T*>& objects) {
+  static std::vector<BBandBox> boxes;
+  boxes.clear();
+  for (T* object : objects) boxes.push_back(object->hitBox());
+  return boxes;
+}
+}  // namespace
+
 // Walls look one step ahead: a ball whose next position lies over a wall
 // has its velocity mirrored in the wall's line. The mirror is taken in the
 // wall's own frame, both points turned about the start handle and back.
 // No break after a hit: several walls may turn one ball in one frame.
 void BBang::ballsWallsCollision() {
+  const std::vector<BWall*>& walls = bouncer->walls;
+  const std::vector<BBandBox>& boxes = hitBoxes(walls);
   for (BBall* ball : balls) {
-    for (BWall* wall : bouncer->walls) {
+    for (size_t i = 0; i < walls.size(); i++) {
+      BWall* wall = walls[i];
       float p0x = ball->x;
       float p0y = ball->y;
       float p1x = ball->x + ball->vx;
       float p1y = ball->y + ball->vy;
+      if (boxes[i].isOutside(p1x, p1y) || boxes[i].isOffBand(p1x, p1y)) continue;
       const float cx = wall->start->x;
       const float cy = wall->start->y;
       if (!wall->isPointOver(p1x, p1y)) continue;
@@ -145,25 +163,19 @@ void BBang::ballsWallsCollision() {
       addRing(p0x, p0y, ball->getLife());
       wall->playSound(ball->getLife());
 
-      const float theta = wall->getAngle();
-      rotateAround(cx, cy, p0x, p0y, -theta);
-      rotateAround(cx, cy, p1x, p1y, -theta);
-      const float dx = p1x - p0x;
-      const float dy = p1y - p0y;
-      p1x = p0x + dx;
-      p1y = p0y - dy;
-      rotateAround(cx, cy, p0x, p0y, theta);
-      rotateAround(cx, cy, p1x, p1y, theta);
-      ball->vx = p1x - p0x;
-      ball->vy = p1y - p0y;
+      bMirrorStep(cx, cy, wall->getAngle(), p0x, p0y, p1x, p1y, ball->vx, ball->vy);
     }
   }
 }
 
 // Strings look at the present centre and leave the ball's course alone.
 void BBang::ballsStringsCollision() {
+  const std::vector<BString*>& strings = bouncer->strings;
+  const std::vector<BBandBox>& boxes = hitBoxes(strings);
   for (BBall* ball : balls) {
-    for (BString* string : bouncer->strings) {
+    for (size_t i = 0; i < strings.size(); i++) {
+      if (boxes[i].isOutside(ball->x, ball->y) || boxes[i].isOffBand(ball->x, ball->y)) continue;
+      BString* string = strings[i];
       if (!string->isPointOver(ball->x, ball->y)) continue;
       addRing(ball->x, ball->y, ball->getLife());
       string->playSound(ball->getLife());

@@ -92,7 +92,17 @@ void BString::draw() {
 
 void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }
 
-bool BString::isPointOver(float px, float py) { return isCircleOver(px, py, 0); }
+bool BString::isPointOver(float px, float py) {
+  // Far points are turned away by its box and band before any turning.
+  if (hitBox().excludes(px, py)) return false;
+  return isCircleOver(px, py, 0);
+}
+
+BBandBox BString::hitBox() {
+  // The band reaches thickness / 2 to one side and 3/2 thickness to the other.
+  float reach = std::fmax(std::fabs(-thickness / 2), std::fabs(-thickness / 2 + 2 * thickness));
+  return bBandBox(start->x, start->y, end->x, end->y, reach);
+}
 
 // The band runs from thickness/2 on the -v side of the axis to 3/2 thickness
 // on the +v side, between the handles; r widens it across.

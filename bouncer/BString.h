@@ -3,6 +3,7 @@
 class Tangible;
 class TManager;
 class ofSoundPlayer;
+struct BBandBox;
 
 // A string between two handles: a looping tone that throbs when a ball
 // plucks it, drawn as ten shaking curves.
@@ -17,6 +18,8 @@ class BString {
   void draw();
   void playSound(float v);
   bool isPointOver(float px, float py);
+  // A box outside which no point is over the string.
+  BBandBox hitBox();
   bool isCircleOver(float px, float py, float r);
   float getAngle();
   float getLength();

@@ -85,7 +85,13 @@ float BWall::getLength() {
   return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
-bool BWall::isPointOver(float x, float y) { return isCircleOver(x, y, 0); }
+bool BWall::isPointOver(float x, float y) {
+  // Far points are turned away by its box and band before any turning.
+  if (hitBox().excludes(x, y)) return false;
+  return isCircleOver(x, y, 0);
+}
+
+BBandBox BWall::hitBox() { return bBandBox(start->x, start->y, end->x, end->y, thickness / 2); }
 
 bool BWall::isCircleOver(float x, float y, float r) {
   // In the wall's own frame: u along it from start, v across it.

@@ -3,6 +3,7 @@
 class Tangible;
 class TManager;
 class ofSoundPlayer;
+struct BBandBox;
 
 // A black bar between two handles that turns balls and knocks when hit.
 class BWall {
@@ -18,6 +19,8 @@ class BWall {
   float getAngle();
   float getLength();
   bool isPointOver(float x, float y);
+  // A box outside which no point is over the wall.
+  BBandBox hitBox();
   bool isCircleOver(float x, float y, float r);
   void playSound(float v);
   void rotateAround(float cx, float cy, float& x, float& y, float angle);

@@ -20,9 +20,7 @@ bool wentFullScreen = false;
 int lastButton = 0;
 
 void displayFrame() {
-  int w = glutGet(GLUT_WINDOW_WIDTH);
-  int h = glutGet(GLUT_WINDOW_HEIGHT);
-  ofCore::display(w, h);
+  if (current) ofCore::display(current->getWidth(), current->getHeight());
 }
 
 // Exposure: draw the present state again; the loop's passes do the updates.
@@ -58,6 +56,7 @@ void onPassiveMotion(int x, int y) { ofCore::mouseMoved(x, y); }
 void onKey(unsigned char key, int, int) { ofCore::keyPressed(key); }
 void onKeyUp(unsigned char key, int, int) { ofCore::keyReleased(key); }
 void onReshape(int w, int h) {
+  if (current) current->reshaped(w, h);
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
 // Set once the process has begun to exit. GLUT's own exit handler then
@@ -85,6 +84,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     // One GLUT window per process: a later set-up reuses it.
     glutReshapeWindow(width, height);
     glutMainLoopEvent();
+    readSize();
     return;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -109,6 +109,17 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCreateWindow("");
   created = true;
+  readSize();
+}
+
+void ofAppGlutWindow::readSize() {
+  width = glutGet(GLUT_WINDOW_WIDTH);
+  height = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+void ofAppGlutWindow::reshaped(int w, int h) {
+  width = w;
+  height = h;
 }
 
 void ofAppGlutWindow::installCallbacks() {
@@ -138,11 +149,12 @@ void ofAppGlutWindow::pass() {
   if (screenMode == OF_FULLSCREEN && !wentFullScreen) {
     wentFullScreen = true;
     glutFullScreen();
+    readSize();
   }
   displayFrame();
   if (capture) {
-    frame.width = glutGet(GLUT_WINDOW_WIDTH);
-    frame.height = glutGet(GLUT_WINDOW_HEIGHT);
+    frame.width = width;
+    frame.height = height;
     std::vector<unsigned char> raw(static_cast<size_t>(frame.width) * frame.height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -158,8 +170,8 @@ void ofAppGlutWindow::pass() {
   if (manualLoop) glutMainLoopEvent();
 }
 
-int ofAppGlutWindow::getWidth() { return created ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
-int ofAppGlutWindow::getHeight() { return created ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+int ofAppGlutWindow::getWidth() { return created ? width : 0; }
+int ofAppGlutWindow::getHeight() { return created ? height : 0; }
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) {
   if (created) glutPositionWindow(x, y);

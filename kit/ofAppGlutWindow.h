@@ -33,10 +33,18 @@ class ofAppGlutWindow : public ofAppBaseWindow {
   // buffers are swapped.
   bool capture = false;
   const ofFramePixels& lastFrame() const { return frame; }
+  // The size that GLUT reported in its reshape callback.
+  void reshaped(int w, int h);
 
  private:
   void installCallbacks();
+  // Asks the X server for the window's size (a round trip).
+  void readSize();
   bool created = false;
+  // Kept from the last reshape or read: asking GLUT for it every time costs
+  // a round trip to the X server.
+  int width = 0;
+  int height = 0;
   int screenMode = OF_WINDOW;
   ofFramePixels frame;
 };

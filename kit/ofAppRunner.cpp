@@ -86,6 +86,7 @@ void display(int width, int height) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   if (app) app->draw();
+  ofSettleSmoothing();
   displayed = true;
 }
 

@@ -1,5 +1,6 @@
 #include "ofGraphics.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/freeglut.h>
@@ -16,12 +17,47 @@ struct DrawingState {
   bool circleSet = false;
   int circleRes = 22;
   bool smoothing = false;
+  float alpha = 1;  // of the current colour
 };
 DrawingState state;
 
 std::vector<ofPoint> shapeControl;
 std::vector<ofPoint> shapePoints;
 std::vector<ofPoint> lastShapePoints;
+
+struct SmoothingSave {
+  GLboolean lineSmooth, blend;
+  GLint srcRgb, dstRgb, srcAlpha, dstAlpha;
+};
+std::vector<SmoothingSave> smoothingSaves;
+// Line smoothing is on only because an outline left it so.
+bool lineSmoothLeftOn = false;
+
+bool isAlphaBlendFunc(const SmoothingSave& s) {
+  return s.srcRgb == GL_SRC_ALPHA && s.srcAlpha == GL_SRC_ALPHA && s.dstRgb == GL_ONE_MINUS_SRC_ALPHA &&
+         s.dstAlpha == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+// One primitive from client memory. Every shape is its own draw: GL merges
+// consecutive glBegin/glEnd shapes into one batch and, when filled shapes and
+// smoothed outlines alternate, splits that batch again at great cost.
+//
+// The software rasteriser's cost per smoothed line grows with the number of
+// draws it has gathered since its last flush, so the kit hands it the work
+// in batches of a bounded size. A flush changes no pixel.
+int drawsSinceFlush = 0;
+constexpr int kFlushEvery = 32;
+
+void drawVertices(GLenum mode, const float* xy, int count, int stride = 0) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_FLOAT, stride, xy);
+  glDrawArrays(mode, 0, count);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  if (++drawsSinceFlush >= kFlushEvery) {
+    drawsSinceFlush = 0;
+    glFlush();
+  }
+}
 
 float unit(int c) { return ofClamp(c / 255.0f, 0.0f, 1.0f); }
 
@@ -34,11 +70,16 @@ struct OutlineSmoothing {
   ~OutlineSmoothing() {
     if (on) ofEndSmoothing();
   }
+  // A smoothed outline is blended by its alpha: at alpha 0 every pixel stays
+  // as it is, so the outline need not be drawn at all (faded rings are many).
+  bool changesNothing() const { return on && state.alpha == 0; }
 };
 }  // namespace
 
 void ofResetDrawingState() {
   state = DrawingState();
+  smoothingSaves.clear();
+  lineSmoothLeftOn = false;
   shapeControl.clear();
   shapePoints.clear();
   lastShapePoints.clear();
@@ -68,7 +109,10 @@ void ofClearWithBackground() {
 }
 
 void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
-void ofSetColor(int r, int g, int b, int a) { glColor4f(unit(r), unit(g), unit(b), unit(a)); }
+void ofSetColor(int r, int g, int b, int a) {
+  state.alpha = unit(a);
+  glColor4f(unit(r), unit(g), unit(b), state.alpha);
+}
 
 void ofFill() { state.fill = OF_FILLED; }
 void ofNoFill() { state.fill = OF_OUTLINE; }
@@ -81,18 +125,57 @@ void ofEnableAlphaBlending() {
 
 void ofDisableAlphaBlending() { glDisable(GL_BLEND); }
 void ofEnableSmoothing() { state.smoothing = true; }
-void ofDisableSmoothing() { state.smoothing = false; }
+void ofDisableSmoothing() {
+  ofSettleSmoothing();
+  state.smoothing = false;
+}
 bool ofGetSmoothing() { return state.smoothing; }
 
+// Smoothing saves and restores only what it changes. Pushing and popping
+// whole attribute groups, and switching line smoothing off after every
+// outline, made GL revalidate and flush its state for each shape, which cost
+// more than the drawing. So while the kit's smoothing is on, line smoothing is
+// left on after an outline and only switched off when something could see
+// it: a line drawn without smoothing, the end of the frame, or
+// ofSettleSmoothing. While the kit's smoothing is on every line it draws is
+// smoothed anyway, and filled shapes, bitmaps and text ignore it.
+
 void ofStartSmoothing() {
-  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+  SmoothingSave s;
+  s.lineSmooth = lineSmoothLeftOn ? GL_FALSE : glIsEnabled(GL_LINE_SMOOTH);
+  s.blend = glIsEnabled(GL_BLEND);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &s.srcRgb);
+  glGetIntegerv(GL_BLEND_DST_RGB, &s.dstRgb);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &s.srcAlpha);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &s.dstAlpha);
+  smoothingSaves.push_back(s);
   glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-  glEnable(GL_LINE_SMOOTH);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!lineSmoothLeftOn && !s.lineSmooth) glEnable(GL_LINE_SMOOTH);
+  lineSmoothLeftOn = false;
+  if (!s.blend) glEnable(GL_BLEND);
+  if (!isAlphaBlendFunc(s)) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ofEndSmoothing() { glPopAttrib(); }
+void ofEndSmoothing() {
+  if (smoothingSaves.empty()) return;
+  const SmoothingSave s = smoothingSaves.back();
+  smoothingSaves.pop_back();
+  if (!s.lineSmooth) {
+    if (state.smoothing && smoothingSaves.empty()) {
+      lineSmoothLeftOn = true;
+    } else {
+      glDisable(GL_LINE_SMOOTH);
+    }
+  }
+  if (!s.blend) glDisable(GL_BLEND);
+  if (!isAlphaBlendFunc(s)) glBlendFuncSeparate(s.srcRgb, s.dstRgb, s.srcAlpha, s.dstAlpha);
+}
+
+void ofSettleSmoothing() {
+  if (!lineSmoothLeftOn) return;
+  lineSmoothLeftOn = false;
+  if (ofHasGLContext()) glDisable(GL_LINE_SMOOTH);
+}
 
 void ofSetCircleResolution(int res) {
   if (res < 1) res = 1;
@@ -108,33 +191,41 @@ int ofGetCircleResolution() { return state.circleRes; }
 
 void ofRect(float x, float y, float w, float h) {
   OutlineSmoothing smooth;
-  glBegin(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
-  glVertex2f(x, y);
-  glVertex2f(x + w, y);
-  glVertex2f(x + w, y + h);
-  glVertex2f(x, y + h);
-  glEnd();
+  if (smooth.changesNothing()) return;
+  const float corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
+  drawVertices(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, corners, 4);
 }
 
 void ofCircle(float x, float y, float r) {
   if (!state.circleSet) ofSetupCircle();
   OutlineSmoothing smooth;
+  if (smooth.changesNothing()) return;
   const int n = state.circleRes;
-  glBegin(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP);
-  for (int i = 0; i < n; i++) {
-    double a = OF_TWO_PI * i / n;
-    glVertex2f(static_cast<float>(x + r * std::cos(a)), static_cast<float>(y + r * std::sin(a)));
+  // The unit circle of the resolution, in double, worked out once.
+  static std::vector<double> unitCos, unitSin;
+  static std::vector<float> rim;
+  if (static_cast<int>(unitCos.size()) != n) {
+    unitCos.resize(n);
+    unitSin.resize(n);
+    rim.resize(2 * n);
+    for (int i = 0; i < n; i++) {
+      double a = OF_TWO_PI * i / n;
+      unitCos[i] = std::cos(a);
+      unitSin[i] = std::sin(a);
+    }
   }
-  glEnd();
+  for (int i = 0; i < n; i++) {
+    rim[2 * i] = static_cast<float>(x + r * unitCos[i]);
+    rim[2 * i + 1] = static_cast<float>(y + r * unitSin[i]);
+  }
+  drawVertices(state.fill == OF_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, rim.data(), n);
 }
 
 void ofLine(float x1, float y1, float x2, float y2) {
   bool smooth = state.smoothing;
   if (smooth) ofStartSmoothing();
-  glBegin(GL_LINES);
-  glVertex2f(x1, y1);
-  glVertex2f(x2, y2);
-  glEnd();
+  const float ends[4] = {x1, y1, x2, y2};
+  drawVertices(GL_LINES, ends, 2);
   if (smooth) ofEndSmoothing();
 }
 
@@ -165,14 +256,16 @@ void ofCurveVertex(float x, float y) {
 }
 
 void ofEndShape(bool close) {
-  lastShapePoints = shapePoints;
+  // The finished points become the last shape's; the two buffers trade
+  // places so that neither is copied nor allocated anew.
+  lastShapePoints.swap(shapePoints);
   {
     OutlineSmoothing smooth;
     // The program fills no curved shape; for a filled one a convex fan serves.
     GLenum mode = state.fill == OF_FILLED ? GL_TRIANGLE_FAN : (close ? GL_LINE_LOOP : GL_LINE_STRIP);
-    glBegin(mode);
-    for (const ofPoint& p : shapePoints) glVertex2f(p.x, p.y);
-    glEnd();
+    if (!lastShapePoints.empty() && !smooth.changesNothing()) {
+      drawVertices(mode, &lastShapePoints[0].x, static_cast<int>(lastShapePoints.size()), sizeof(ofPoint));
+    }
   }
   shapeControl.clear();
   shapePoints.clear();

@@ -33,10 +33,13 @@ void ofDisableAlphaBlending();
 void ofEnableSmoothing();
 void ofDisableSmoothing();
 bool ofGetSmoothing();
-// Saves the colour-buffer and enable attributes, then turns on nicest line
-// smoothing and alpha blending; ofEndSmoothing restores what was saved.
+// Turns on nicest line smoothing and alpha blending; ofEndSmoothing restores
+// what was there before, except that while the kit's smoothing is on it
+// leaves line smoothing on for the next outline, until ofSettleSmoothing,
+// ofDisableSmoothing or the end of the frame switches it off.
 void ofStartSmoothing();
 void ofEndSmoothing();
+void ofSettleSmoothing();
 
 // Clamped to 1..1024; a resolution of 1 is ignored.
 void ofSetCircleResolution(int res);

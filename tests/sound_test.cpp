@@ -16,6 +16,7 @@
 
 #include "AppHarness.h"
 #include "ScratchDir.h"
+#include "VoiceReadings.h"
 #include "ofEvents.h"
 #include "ofSoundPlayer.h"
 
@@ -43,26 +44,6 @@ double rmsOf(const std::vector<float>& s) {
   return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
 }
 
-ALint stateOf(unsigned source) {
-  ALint v = 0;
-  alGetSourcei(source, AL_SOURCE_STATE, &v);
-  return v;
-}
-float gainOf(unsigned source) {
-  float v = -1.0f;
-  alGetSourcef(source, AL_GAIN, &v);
-  return v;
-}
-float pitchOf(unsigned source) {
-  float v = -1.0f;
-  alGetSourcef(source, AL_PITCH, &v);
-  return v;
-}
-bool loopsOf(unsigned source) {
-  ALint v = 0;
-  alGetSourcei(source, AL_LOOPING, &v);
-  return v == AL_TRUE;
-}
 ALint offsetOf(unsigned source) {
   ALint v = -1;
   alGetSourcei(source, AL_SAMPLE_OFFSET, &v);

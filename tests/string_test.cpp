@@ -14,6 +14,7 @@
 #include "GlCanvas.h"
 #include "ScratchDir.h"
 #include "TManager.h"
+#include "VoiceReadings.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
@@ -226,26 +227,6 @@ class StringLoop : public ::testing::Test {
   }
   void TearDown() override { ofSoundShutdown(); }
 
-  static float gainOf(unsigned source) {
-    float v = -1;
-    alGetSourcef(source, AL_GAIN, &v);
-    return v;
-  }
-  static float pitchOf(unsigned source) {
-    float v = -1;
-    alGetSourcef(source, AL_PITCH, &v);
-    return v;
-  }
-  static ALint stateOf(unsigned source) {
-    ALint v = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &v);
-    return v;
-  }
-  static bool loopsOf(unsigned source) {
-    ALint v = 0;
-    alGetSourcei(source, AL_LOOPING, &v);
-    return v == AL_TRUE;
-  }
   static double rmsOfNext(int frames) {
     std::vector<float> out(static_cast<size_t>(frames));
     EXPECT_EQ(ofSoundRender(out.data(), frames), frames);

@@ -10,6 +10,7 @@
 #include "BWall.h"
 #include "ScratchDir.h"
 #include "TManager.h"
+#include "VoiceReadings.h"
 #include "ofSoundPlayer.h"
 
 namespace {
@@ -283,21 +284,6 @@ TEST(WallPicture, DroppedWallIsDrawnOnceMoreThenGone) {
 
 namespace {
 
-ALint stateOf(unsigned source) {
-  ALint v = 0;
-  alGetSourcei(source, AL_SOURCE_STATE, &v);
-  return v;
-}
-float gainOf(unsigned source) {
-  float v = -1;
-  alGetSourcef(source, AL_GAIN, &v);
-  return v;
-}
-float pitchOf(unsigned source) {
-  float v = -1;
-  alGetSourcef(source, AL_PITCH, &v);
-  return v;
-}
 // Lets the (rendered) sound output run on for a few milliseconds.
 void listen(int ms) {
   std::vector<float> out(static_cast<size_t>(44100 * ms / 1000));

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "ofGraphics.h"
+
 ofFramePixels renderCanvas(const std::function<void()>& draw) {
   const int w = glutGet(GLUT_WINDOW_WIDTH);
   const int h = glutGet(GLUT_WINDOW_HEIGHT);
@@ -17,6 +19,7 @@ ofFramePixels renderCanvas(const std::function<void()>& draw) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   draw();
+  ofSettleSmoothing();
   glFinish();
 
   ofFramePixels frame;
