@@ -185,11 +185,7 @@ void BBang::ballsStringsCollision() {
 
 float BBang::getHeadDistance() { return ofDist(body->x, body->y, head->x, head->y); }
 
-float BBang::getHeadAngle() {
-  float dy = head->y - body->y;
-  float dx = head->x - body->x;
-  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-}
+float BBang::getHeadAngle() { return bSegmentAngle(body->x, body->y, head->x, head->y); }
 
 void BBang::rotateAround(float cx, float cy, float& x, float& y, float a) { bRotateAround(cx, cy, x, y, a); }
 

@@ -1,6 +1,11 @@
 #include "BGeometry.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
+
+#include "ofGraphics.h"
+#include "ofMath.h"
 
 void bRotateAround(float cx, float cy, float& x, float& y, float angle) {
   // Each step is worked out in double and stored as a float.
@@ -80,4 +85,24 @@ void bMirrorStep(float cx, float cy, float angle, float p0x, float p0y, float p1
   bRotateAround(cx, cy, p1x, p1y, angle);
   vx = p1x - p0x;
   vy = p1y - p0y;
+}
+
+float bSegmentAngle(float x1, float y1, float x2, float y2) {
+  float dx = x2 - x1;
+  float dy = y2 - y1;
+  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+}
+
+float bSegmentLength(float x1, float y1, float x2, float y2) {
+  float dx = x2 - x1;
+  float dy = y2 - y1;
+  return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+}
+
+void bDrawBar(float x1, float y1, float x2, float y2, float w) {
+  glPushMatrix();
+  glTranslatef(x1, y1, 0);
+  glRotatef(ofRadToDeg(bSegmentAngle(x1, y1, x2, y2)), 0, 0, 1);
+  ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
+  glPopMatrix();
 }

@@ -5,6 +5,15 @@
 // each step; a point at the centre stays where it is.
 void bRotateAround(float cx, float cy, float& x, float& y, float angle);
 
+// Direction (radians, atan2 in double, positive towards +y) and length of
+// the segment from (x1, y1) to (x2, y2), from the float differences.
+float bSegmentAngle(float x1, float y1, float x2, float y2);
+float bSegmentLength(float x1, float y1, float x2, float y2);
+
+// A bar w thick centred on the segment from (x1, y1) to (x2, y2), cut square
+// at both ends, in the current colour and fill mode.
+void bDrawBar(float x1, float y1, float x2, float y2, float w);
+
 // The step from p0 to p1 mirrored in the line through (cx, cy) at `angle`:
 // both points are turned into the line's frame, the step across the line
 // changes sign, and both are turned back. The mirrored step goes to vx, vy.

@@ -118,24 +118,15 @@ bool BString::isCircleOver(float px, float py, float r) {
 }
 
 float BString::getAngle() {
-  float dx = end->x - start->x;
-  float dy = end->y - start->y;
-  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  return bSegmentAngle(start->x, start->y, end->x, end->y);
 }
 
 float BString::getLength() {
-  float dx = end->x - start->x;
-  float dy = end->y - start->y;
-  return std::sqrt(dx * dx + dy * dy);
+  return bSegmentLength(start->x, start->y, end->x, end->y);
 }
 
 void BString::rotateAround(float cx, float cy, float& x, float& y, float a) { bRotateAround(cx, cy, x, y, a); }
 
 void BString::drawLine(float x1, float y1, float x2, float y2, float w) {
-  glPushMatrix();
-  glTranslatef(x1, y1, 0);
-  float a = static_cast<float>(std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1)));
-  glRotatef(ofRadToDeg(a), 0, 0, 1);
-  ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
-  glPopMatrix();
+  bDrawBar(x1, y1, x2, y2, w);
 }

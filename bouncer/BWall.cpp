@@ -63,26 +63,15 @@ void BWall::draw() {
 }
 
 void BWall::drawLine(float x1, float y1, float x2, float y2, float w) {
-  glPushMatrix();
-  glTranslatef(x1, y1, 0);
-  float dx = x2 - x1;
-  float dy = y2 - y1;
-  float a = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-  glRotatef(ofRadToDeg(a), 0, 0, 1);
-  ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
-  glPopMatrix();
+  bDrawBar(x1, y1, x2, y2, w);
 }
 
 float BWall::getAngle() {
-  float dx = end->x - start->x;
-  float dy = end->y - start->y;
-  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  return bSegmentAngle(start->x, start->y, end->x, end->y);
 }
 
 float BWall::getLength() {
-  float dx = end->x - start->x;
-  float dy = end->y - start->y;
-  return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  return bSegmentLength(start->x, start->y, end->x, end->y);
 }
 
 bool BWall::isPointOver(float x, float y) {
