@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "WindowClose.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -299,15 +301,7 @@ Window VirtualDisplay::findClosableWindow() {
 }
 
 void VirtualDisplay::sendDeleteWindow(Window window) {
-  XEvent event;
-  std::memset(&event, 0, sizeof event);
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, window, False, NoEventMask, &event);
+  requestWindowClose(dpy, window);
   XSync(dpy, False);
 }
 

@@ -27,6 +27,7 @@
 #include "ofAppRunner.h"
 #include "ofMath.h"
 #include "testApp.h"
+#include "WindowClose.h"
 
 namespace soak {
 
@@ -126,14 +127,7 @@ void sendCloseRequest() {
   Display* display = glXGetCurrentDisplay();
   const GLXDrawable window = glXGetCurrentDrawable();
   if (!display || !window) failExit("no current GLX window to close");
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+  requestWindowClose(display, window);
   XFlush(display);
 }
 

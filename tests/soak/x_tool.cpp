@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WindowClose.h"
+
 namespace {
 
 int closeWindows(Display* display) {
-  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   Window rootReturn, parent;
   Window* children = nullptr;
@@ -29,14 +30,7 @@ int closeWindows(Display* display) {
       for (int k = 0; k < n; k++) closable = closable || offered[k] == deleteWindow;
       XFree(offered);
       if (!closable) continue;
-      XEvent event = {};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = children[i];
-      event.xclient.message_type = protocols;
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-      event.xclient.data.l[1] = CurrentTime;
-      XSendEvent(display, children[i], False, NoEventMask, &event);
+      requestWindowClose(display, children[i]);
       closed++;
     }
     if (children) XFree(children);
