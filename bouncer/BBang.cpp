@@ -155,7 +155,7 @@ void BBang::ballsWallsCollision() {
       float p0y = ball->y;
       float p1x = ball->x + ball->vx;
       float p1y = ball->y + ball->vy;
-      if (boxes[i].isOutside(p1x, p1y) || boxes[i].isOffBand(p1x, p1y)) continue;
+      if (boxes[i].excludes(p1x, p1y)) continue;
       const float cx = wall->start->x;
       const float cy = wall->start->y;
       if (!wall->isPointOver(p1x, p1y)) continue;
@@ -174,7 +174,7 @@ void BBang::ballsStringsCollision() {
   const std::vector<BBandBox>& boxes = hitBoxes(strings);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < strings.size(); i++) {
-      if (boxes[i].isOutside(ball->x, ball->y) || boxes[i].isOffBand(ball->x, ball->y)) continue;
+      if (boxes[i].excludes(ball->x, ball->y)) continue;
       BString* string = strings[i];
       if (!string->isPointOver(ball->x, ball->y)) continue;
       addRing(ball->x, ball->y, ball->getLife());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 
@@ -85,6 +86,11 @@ void bMirrorStep(float cx, float cy, float angle, float p0x, float p0y, float p1
   bRotateAround(cx, cy, p1x, p1y, angle);
   vx = p1x - p0x;
   vy = p1y - p0y;
+}
+
+float bAboveBottomBand(float y) {
+  const float limit = static_cast<float>(ofGetHeight() - 120);
+  return y > limit ? limit : y;
 }
 
 float bSegmentAngle(float x1, float y1, float x2, float y2) {

@@ -5,6 +5,10 @@
 // each step; a point at the centre stays where it is.
 void bRotateAround(float cx, float cy, float& x, float& y, float angle);
 
+// y held to the line 120 pixels above the window's bottom edge, which still
+// belongs to the table: where new walls and strings stop.
+float bAboveBottomBand(float y);
+
 // Direction (radians, atan2 in double, positive towards +y) and length of
 // the segment from (x1, y1) to (x2, y2), from the float differences.
 float bSegmentAngle(float x1, float y1, float x2, float y2);

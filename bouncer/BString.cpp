@@ -11,17 +11,9 @@
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
 
-namespace {
-// The handles stay on the line 120 pixels above the window's bottom edge.
-float aboveBottomBand(float y) {
-  float limit = static_cast<float>(ofGetHeight() - 120);
-  return y > limit ? limit : y;
-}
-}  // namespace
-
 BString::BString(TManager* m, float x, float y) : manager(m) {
-  start = manager->addTangible(x, aboveBottomBand(y), 1);
-  end = manager->addTangible(x, aboveBottomBand(y + 200), 1);
+  start = manager->addTangible(x, bAboveBottomBand(y), 1);
+  end = manager->addTangible(x, bAboveBottomBand(y + 200), 1);
   thickness = 5;
 
   // The tone loops from now on, silent until a pluck.

@@ -11,20 +11,11 @@
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
 
-namespace {
-// Handles stop on the line h - 120, the table's bottom edge (still inside).
-float clampToBottom(float y) {
-  int limit = ofGetHeight() - 120;
-  if (y > static_cast<float>(limit)) return static_cast<float>(limit);
-  return y;
-}
-}  // namespace
-
 BWall::BWall(TManager* m, float x, float y)
     : start(nullptr), end(nullptr), manager(m), thickness(0), hitFlash(false), sound(nullptr), volume(0),
       alive(false) {
-  start = manager->addTangible(x, clampToBottom(y), 1);
-  end = manager->addTangible(x, clampToBottom(y + 200.0f), 1);
+  start = manager->addTangible(x, bAboveBottomBand(y), 1);
+  end = manager->addTangible(x, bAboveBottomBand(y + 200.0f), 1);
   thickness = 20;
   sound = new ofSoundPlayer();
   sound->loadSound("wall.wav", false);
