@@ -173,7 +173,11 @@ TEST_F(RealProgram, AStringSwellsWhenABallCrossesItAndDiesAwayAndExitEndsThePlay
     EXPECT_GT(env[top], 0.01);
     EXPECT_GT(periodicity(sound, top * kWindow), 0.8);
     // ...goes on ringing longer than a knock...
-    EXPECT_GT(env[from + 40], env[top] * 0.1) << "no longer sounding 0.4 s after the swell";
+    // (The tone throbs every 60 ms, through silence at each trough, so the
+    // loudest 10 ms window of a 100 ms stretch around 0.4 s is what is heard.)
+    double ringing = 0;
+    for (size_t w = from + 35; w <= from + 45 && w < next; w++) ringing = std::max(ringing, env[w]);
+    EXPECT_GT(ringing, env[top] * 0.1) << "no longer sounding 0.4 s after the swell";
     // ...and dies away before the next ball.
     double late = 0;
     for (size_t w = next - 20; w < next; w++) late = std::max(late, env[w]);
