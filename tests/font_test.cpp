@@ -3,22 +3,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "AppHarness.h"
+#include "Files.h"
 #include "GlCanvas.h"
 #include "ScratchDir.h"
 #include "ofGraphics.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The box around the pixels that differ from white.
 struct Ink {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;

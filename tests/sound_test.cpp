@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "Files.h"
 #include "ScratchDir.h"
 #include "VoiceReadings.h"
 #include "ofEvents.h"
@@ -478,12 +479,8 @@ class SoundFiles : public Sound {
 };
 
 TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
-  std::string header;  // the start of a real WAV file, cut off in its header
-  {
-    std::ifstream real(scratch->original() + "/data/wall.wav", std::ios::binary);
-    header.resize(30);
-    real.read(&header[0], 30);
-  }
+  // The start of a real WAV file, cut off in its header.
+  const std::string header = readFile(scratch->original() + "/data/wall.wav").substr(0, 30);
   writeBytes("empty.wav", "");
   writeBytes("text.wav", std::string(2000, 'x') + "not a sound\n");
   writeBytes("cut.wav", header);

@@ -635,7 +635,7 @@ TEST(StringPicture, AtRestOneStraightTwoPixelLineBetweenTheHandles) {
   // Nothing beyond the handles.
   EXPECT_TRUE(darkColumns(f, 380, 560, 720).empty());
   EXPECT_TRUE(darkColumns(f, 620, 560, 720).empty());
-  if (HasFailure()) savePpm(f, "string_rest_failed.ppm");
+  if (HasFailure()) savePng(f, "string_rest_failed.png");
 }
 
 TEST(StringPicture, AtRestADiagonalStringIsTwoPixelsThick) {
@@ -655,7 +655,7 @@ TEST(StringPicture, AtRestADiagonalStringIsTwoPixelsThick) {
     EXPECT_EQ(cols.back() - cols.front() + 1, static_cast<int>(cols.size())) << "row " << y;
     EXPECT_NEAR((cols.front() + cols.back()) / 2.0, y + 200 - 0.5, 1.0) << "row " << y;
   }
-  if (HasFailure()) savePpm(f, "string_diagonal_failed.ppm");
+  if (HasFailure()) savePng(f, "string_diagonal_failed.png");
 }
 
 TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
@@ -672,7 +672,7 @@ TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
   // Still fastened at the handles.
   EXPECT_FALSE(darkColumns(f, 414, 600, 645).empty());
   EXPECT_FALSE(darkColumns(f, 586, 600, 645).empty());
-  if (HasFailure()) savePpm(f, "string_pluck_failed.ppm");
+  if (HasFailure()) savePng(f, "string_pluck_failed.png");
 }
 
 TEST(StringPicture, DrawLeavesLineWidthAndMatrixAsFound) {
@@ -714,5 +714,5 @@ TEST(StringPicture, DrawLineIsABarCentredOnTheSegmentWithSquareEnds) {
       {694, 294, false},
   };
   for (const Probe& p : probes) EXPECT_EQ(darkness(f, p.x, p.y) > 128, p.dark) << p.x << "," << p.y;
-  if (HasFailure()) savePpm(f, "string_drawline_failed.ppm");
+  if (HasFailure()) savePng(f, "string_drawline_failed.png");
 }

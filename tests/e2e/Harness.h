@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
+
 namespace e2e {
 
 using Seconds = std::chrono::duration<double>;
@@ -31,19 +33,9 @@ struct Picture {
 };
 
 // A temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return dir; }
+using ::TempDir;
 
- private:
-  std::string dir;
-};
-
-// Xvfb on a display number no one else uses, with one client connection for
+// Xvfb on a display number no one else uses (started by scripts/xvfb.sh), with one client connection for
 // screenshots and input (the XTest extension, as xdotool uses it).
 class VirtualDisplay {
  public:

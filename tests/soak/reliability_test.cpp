@@ -10,8 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "Files.h"
 #include "Rng.h"
 #include "ScratchDir.h"
 #include "TManager.h"
@@ -27,18 +26,6 @@
 #include "ofSoundPlayer.h"
 
 namespace {
-
-using Bytes = std::vector<char>;
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A copy of the project's data/ in a scratch folder, which is the working
 // directory meanwhile; the program's console (standard error) goes to a file.
@@ -64,8 +51,7 @@ class Scene {
 
   std::string console() const {
     std::fflush(stderr);
-    Bytes text = readFile("console.txt");
-    return std::string(text.begin(), text.end());
+    return readFile("console.txt");
   }
 
  private:
@@ -90,7 +76,7 @@ const char* damageName(Damage d) {
 
 void damage(const Scene& scene, const std::string& name, Damage how) {
   const std::string file = scene.path(name);
-  Bytes bytes = readFile(file);
+  std::string bytes = readFile(file);
   switch (how) {
     case Damage::Missing: std::remove(file.c_str()); break;
     case Damage::Empty: writeFile(file, {}); break;
