@@ -224,12 +224,18 @@ void VirtualDisplay::tapKey(unsigned long keysym) {
 
 Window VirtualDisplay::findClosableWindow() { return ::findClosableWindow(dpy); }
 
+void VirtualDisplay::moveResizeWindow(Window window, int x, int y, int width, int height) {
+  XMoveResizeWindow(dpy, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(dpy, False);
+}
+
 void VirtualDisplay::sendDeleteWindow(Window window) {
   requestWindowClose(dpy, window);
   XSync(dpy, False);
 }
 
-Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile) {
+Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+                 Audio audio) {
   const std::string dir = scratch.path();
   const std::string wav = soundFile.empty() ? dir + "/sound.wav" : soundFile;
   // OpenAL Soft's wave writer in place of an audio device: the run is the
@@ -238,7 +244,9 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
             "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
             "[wave]\nfile = " + wav + "\n");
   std::vector<std::string> env =
-      environmentWith({{"DISPLAY", display.name()}, {"ALSOFT_CONF", dir + "/alsoft.conf"}, {"ALSOFT_DRIVERS", "wave"}});
+      environmentWith({{"DISPLAY", display.name()},
+                       {"ALSOFT_CONF", dir + "/alsoft.conf"},
+                       {"ALSOFT_DRIVERS", audio == Audio::Captured ? "wave" : "no-such-driver"}});
   std::vector<char*> envp = pointers(env);
   std::vector<std::string> args = {programPath()};
   std::vector<char*> argv = pointers(args);

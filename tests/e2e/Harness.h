@@ -57,6 +57,8 @@ class VirtualDisplay {
   void tapKey(unsigned long keysym);
   // The mapped top-level window that offers WM_DELETE_WINDOW, or 0.
   Window findClosableWindow();
+  // Places and sizes a window, as a window manager would.
+  void moveResizeWindow(Window window, int x, int y, int width, int height);
   // What the window manager sends when the window's close control is used.
   void sendDeleteWindow(Window window);
 
@@ -69,12 +71,17 @@ class VirtualDisplay {
   int pointerY = 0;
 };
 
+// Where the program's sound goes: OpenAL Soft's wave writer, or no audio
+// device at all (a driver that does not exist).
+enum class Audio { Captured, NoDevice };
+
 // The built program, started with a fixed argument list in `workDir` on the
 // virtual display. With `soundFile` set, OpenAL Soft writes the program's
 // mixed output to that WAV file instead of an audio device.
 class Program {
  public:
-  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile);
+  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+          Audio audio = Audio::Captured);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
