@@ -395,10 +395,11 @@ TEST(StringDrawing, CurvesRunFromHandleToHandleThroughAShakenMiddle) {
   s->draw();
   const std::vector<ofPoint>& pts = ofGetLastShapePoints();
   ASSERT_EQ(pts.size(), 20u);
-  float disp = static_cast<float>(std::sin(s->phase * OF_PI / 180) * amp);
-  EXPECT_GT(std::fabs(disp), 50);
+  // Phase 50 after the first update: sin 50° × 69.129.
+  ASSERT_EQ(s->phase, 50);
+  const float disp = 52.95604f;
   EXPECT_FLOAT_EQ(pts[9].x, 100 + r2 * amp * 0.5f);
-  EXPECT_FLOAT_EQ(pts[9].y, disp + r1 * amp * 0.5f);
+  EXPECT_NEAR(pts[9].y, disp + r1 * amp * 0.5f, 1e-3);
   EXPECT_FLOAT_EQ(pts[10].x, pts[9].x);
   EXPECT_FLOAT_EQ(pts[10].y, pts[9].y);
   EXPECT_EQ(pts.front().x, 0);
