@@ -328,7 +328,7 @@ TEST_F(StringLoop, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
     s = new BString(t.manager(), 300, 300);
   }
   std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav: not found\n"), std::string::npos) << log;
   t.bouncer()->strings.push_back(s);
   EXPECT_FALSE(s->sound->isLoaded());
   EXPECT_EQ(s->sound->getVoiceCount(), 0);

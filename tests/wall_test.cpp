@@ -369,7 +369,7 @@ TEST(WallSound, WithoutTheSampleAWallIsSilentButStillFlashes) {
   testing::internal::CaptureStderr();
   WallOnTable t;
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), std::string::npos);
+  EXPECT_NE(err.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav: not found\n"), std::string::npos);
   EXPECT_FALSE(t.wall->sound->isLoaded());
   t.wall->playSound(0.25f);
   EXPECT_TRUE(t.wall->hitFlash);
