@@ -59,7 +59,7 @@ class Scene {
   int savedStderr = -1;
 };
 
-enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, HalfCut };
+enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, Pipe, HalfCut };
 
 const char* damageName(Damage d) {
   switch (d) {
@@ -69,6 +69,7 @@ const char* damageName(Damage d) {
     case Damage::Garbage: return "garbage";
     case Damage::OtherFormat: return "another format";
     case Damage::Folder: return "a folder";
+    case Damage::Pipe: return "a named pipe";
     case Damage::HalfCut: return "cut in half";
   }
   return "";
@@ -99,6 +100,10 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
     case Damage::Folder:
       std::remove(file.c_str());
       mkdir(file.c_str(), 0755);
+      break;
+    case Damage::Pipe:
+      std::remove(file.c_str());
+      mkfifo(file.c_str(), 0644);
       break;
     case Damage::HalfCut:
       bytes.resize(bytes.size() / 2);
@@ -165,6 +170,16 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The start of the reason a damaged sample's load error gives.
+std::string sampleReason(Damage how) {
+  switch (how) {
+    case Damage::Missing: return "not found\n";
+    case Damage::Folder:
+    case Damage::Pipe: return "not a regular file\n";
+    default: return "not a sound file libsndfile can read (";
+  }
+}
+
 struct BadFile {
   const char* name;
   Damage how;
@@ -187,7 +202,9 @@ TEST_P(BadData, GoesOnWithoutIt) {
   Scene scene;
   damage(scene, name, bad.how);
   Play play;
+  alarm(120);  // a load that blocks (on the pipe) ends the run, not hangs it
   play.run();
+  alarm(0);
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
 
@@ -210,9 +227,13 @@ TEST_P(BadData, GoesOnWithoutIt) {
     EXPECT_EQ(play.maxStringVoices, 1) << "a good string sample did not loop on one voice";
   }
 
-  // The throw-away wall at start-up and the placed wall each report wall.wav.
+  // The throw-away wall at start-up and the placed wall each report wall.wav,
+  // with the reason.
   EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav"), wall ? 2 : 0);
   EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav"), text ? 1 : 0);
+  if (wall || text) {
+    EXPECT_EQ(count(console, "Could not load sound file data/" + name + ": " + sampleReason(bad.how)), wall ? 2 : 1);
+  }
   // A menu without its font reports each label it could not draw.
   const int unlabelled = count(console, "OF_ERROR: ofTrueTypeFont::drawString: font not loaded");
   if (font) {
@@ -233,9 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"wall.wav", Damage::Missing}, BadFile{"wall.wav", Damage::Empty},
                       BadFile{"wall.wav", Damage::Header}, BadFile{"wall.wav", Damage::Garbage},
                       BadFile{"wall.wav", Damage::OtherFormat}, BadFile{"wall.wav", Damage::Folder},
+                      BadFile{"wall.wav", Damage::Pipe},
                       BadFile{"string.wav", Damage::Missing}, BadFile{"string.wav", Damage::Empty},
                       BadFile{"string.wav", Damage::Header}, BadFile{"string.wav", Damage::Garbage},
-                      BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder}),
+                      BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder},
+                      BadFile{"string.wav", Damage::Pipe}),
     caseName);
 
 class HalfFile : public ::testing::TestWithParam<const char*> {};
