@@ -19,16 +19,17 @@
 // - Volume: applied clamped to 0..1; above 1 plays at full loudness (the
 //   sample's own level), below 0 silent. getVolume() returns the value given.
 // - The mix never clips: the output passes through OpenAL Soft's limiter,
-//   which lowers the level only while the voices together would pass full
-//   scale. Its look-ahead delays everything heard by 1 ms.
-// - Samples: only a regular file is read (a pipe, device, socket or folder is
-//   a failed load, and is never opened for reading). A file is decoded whole
-//   to 16-bit, more than two channels mixed to mono; one with no frames, more
-//   than 256 channels or over 2^25 frames (12 minutes at 44.1 kHz) is a failed
-//   load. The system keeps one decoded copy per file, shared by every player
-//   that loads it, and frees it when the last of them lets it go. A file that
-//   changed on disk (device, inode, size or modification time differ) is read
-//   afresh at the next load; players of the old copy keep it.
+//   which lowers the level only around the moments when the voices together
+//   would pass full scale. Its look-ahead delays everything heard by 1 ms.
+// - Samples: only a regular file is read; a pipe, device, socket or folder
+//   is a failed load, found without waiting on it. A file is decoded whole
+//   to 16-bit (a 16-bit file keeps its values exactly), more than two
+//   channels mixed to mono; one with no frames, more than 256 channels or
+//   over 2^25 frames (12.7 minutes at 44.1 kHz) is a failed load. The system
+//   keeps one decoded copy per file, shared by every player that loads it,
+//   and frees it when the last of them lets it go (or at ofSoundShutdown). A
+//   file that changed on disk (device, inode, size or modification time
+//   differ) is read afresh at the next load; players of the old copy keep it.
 // - A player's sample belongs to one run of the system: once ofSoundShutdown
 //   has closed that run, the player's calls and its deletion touch nothing;
 //   it keeps its settings and getters.
