@@ -54,7 +54,6 @@ void ofRunApp(ofBaseApp* newApp) {
 }
 
 ofBaseApp* ofGetAppPtr() { return app; }
-ofAppBaseWindow* ofGetWindowPtr() { return window; }
 
 void ofForgetWindow(ofAppBaseWindow* w) {
   if (window == w) window = nullptr;
@@ -89,8 +88,6 @@ void display(int width, int height) {
   ofSettleSmoothing();
   displayed = true;
 }
-
-bool frameDisplayed() { return displayed; }
 
 void mousePressed(int x, int y, int button) {
   if (!acceptsPointer(x, y)) return;
