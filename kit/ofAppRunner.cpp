@@ -120,10 +120,7 @@ void keyPressed(int key) {
   ofKeyEventArgs args;
   args.key = key;
   ofNotifyEvent(ofEvents.keyPressed, args);
-  if (key == OF_KEY_ESC) {
-    ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
-    std::exit(0);
-  }
+  if (key == OF_KEY_ESC) exitProcess(0);
 }
 
 void keyReleased(int key) {
@@ -132,6 +129,11 @@ void keyReleased(int key) {
   ofKeyEventArgs args;
   args.key = key;
   ofNotifyEvent(ofEvents.keyReleased, args);
+}
+
+void exitProcess(int status) {
+  ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
+  std::exit(status);
 }
 
 void exitApp() {

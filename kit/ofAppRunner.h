@@ -44,6 +44,9 @@ void mouseMoved(int x, int y);
 // Escape ends the process with status 0 after the callback and the event.
 void keyPressed(int key);
 void keyReleased(int key);
+// Ends the process with `status` (Escape, a termination signal): the process
+// exit runs the exit hook below.
+[[noreturn]] void exitProcess(int status);
 // The exit hook: close the sound system, the app's exit(), the exit event,
 // delete the app. Runs once per app; later calls do nothing.
 void exitApp();
