@@ -203,7 +203,10 @@ void ofAppGlutWindow::pass() {
   ofCore::update();
   if (screenMode == OF_FULLSCREEN && !wentFullScreen) {
     wentFullScreen = true;
+    // GLUT carries out the request in its next round of events; that round
+    // runs now, so that this first frame is drawn full screen.
     glutFullScreen();
+    glutMainLoopEvent();
     readSize();
   }
   displayFrame();
