@@ -116,12 +116,8 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 
 // The connection is gone (the server ended, or a client killed ours): one
-// line, and the exit path with status 1. Xlib may call this again while the
-// program exits; then it ends at once.
+// line, and the exit path with status 1.
 int onXIOError(Display* display) {
-  static bool lost = false;
-  if (lost) std::_Exit(1);
-  lost = true;
   ofLog(OF_LOG_FATAL_ERROR, "lost the connection to the X display \"%s\"; the program needs a display to run",
         DisplayString(display));
   std::exit(1);
