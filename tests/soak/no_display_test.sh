@@ -46,7 +46,15 @@ judge "DISPLAY $dead, no server" $? "$log"
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 bouncer_start_xvfb
 lost=$DISPLAY
-(sleep 4; kill "$BOUNCER_XVFB_PID") &
+# The server goes once the program's window is on it (or after 30 s).
+(
+  for _ in $(seq 1 300); do
+    xwininfo -display "$lost" -root -children 2>/dev/null | grep -Eq '^ +[1-9][0-9]* child' && break
+    sleep 0.1
+  done
+  sleep 1
+  kill "$BOUNCER_XVFB_PID"
+) &
 timeout 60 env DISPLAY="$lost" ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1
 status=$?
 if grep -q "cannot open the X display" "$log"; then
