@@ -116,6 +116,7 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
 // onto a wall, "CLEAR", and the exit hook. Records what it saw.
 struct Play {
   bool menuFontLoaded = true;
+  int menusOpened = 0;
   bool wallSampleLoaded = false;
   bool stringSampleLoaded = false;
   int maxWallVoices = 0;
@@ -135,6 +136,7 @@ struct Play {
   void choose(HeadlessApp& run, int x, int y, double degrees) {
     run.window.press(x, y);
     frames(run, 12);
+    menusOpened += static_cast<int>(run.app->manager->menus.size());
     if (!run.app->manager->menus.empty()) menuFontLoaded = menuFontLoaded && run.app->manager->menus.back()->font.isLoaded();
     const double r = degrees * OF_PI / 180.0;
     run.window.drag(static_cast<int>(std::lround(x + 50 * std::cos(r))), static_cast<int>(std::lround(y + 50 * std::sin(r))));
@@ -234,6 +236,9 @@ TEST_P(BadData, GoesOnWithoutIt) {
   if (wall || text) {
     EXPECT_EQ(count(console, "Could not load sound file data/" + name + ": " + sampleReason(bad.how)), wall ? 2 : 1);
   }
+  // Each menu that could not load its font says so, and why, once.
+  EXPECT_EQ(count(console, "OF_ERROR: ofTrueTypeFont: Could not load font data/verdana.ttf: "),
+            font ? play.menusOpened : 0);
   // A menu without its font reports each label it could not draw.
   const int unlabelled = count(console, "OF_ERROR: ofTrueTypeFont::drawString: font not loaded");
   if (font) {
@@ -251,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"verdana.ttf", Damage::Missing}, BadFile{"verdana.ttf", Damage::Empty},
                       BadFile{"verdana.ttf", Damage::Header}, BadFile{"verdana.ttf", Damage::Garbage},
                       BadFile{"verdana.ttf", Damage::OtherFormat}, BadFile{"verdana.ttf", Damage::Folder},
+                      BadFile{"verdana.ttf", Damage::Pipe},
                       BadFile{"wall.wav", Damage::Missing}, BadFile{"wall.wav", Damage::Empty},
                       BadFile{"wall.wav", Damage::Header}, BadFile{"wall.wav", Damage::Garbage},
                       BadFile{"wall.wav", Damage::OtherFormat}, BadFile{"wall.wav", Damage::Folder},
