@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "Band.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 
@@ -60,7 +61,7 @@ void Tangible::update() {
 
 bool Tangible::isOutside() {
   if (grabbed) return false;
-  return x < 120 || x > ofGetWidth() - 120 || y < 120 || y > ofGetHeight() - 120;
+  return isInBand(x, y);
 }
 
 void Tangible::draw() {
