@@ -6,9 +6,9 @@
 //   longer its own.
 // - OpenAL has no still-standing pitch: speed 0 pauses the source in place
 //   and marks the voice held, so that it stays busy.
-// - A sample file is checked with stat, opened non-blocking and checked again
-//   with fstat, so nothing but a regular file is ever read, and a file swapped
-//   between the two is caught. The shared copy is found by that fstat too.
+// - A sample file is opened as an ofRegularFile (stat, a non-blocking open,
+//   fstat), so nothing but a regular file is ever read. The shared copy is
+//   found by that fstat too.
 #include "ofSoundPlayer.h"
 
 #include <AL/al.h>
@@ -20,15 +20,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "ofLog.h"
+#include "ofRegularFile.h"
 
 namespace {
 
@@ -279,37 +277,6 @@ void applySpeed(Voice& v, float speed) {
   }
 }
 
-// Closes the descriptor it holds.
-struct FileDescriptor {
-  int fd;
-  explicit FileDescriptor(int f) : fd(f) {}
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-};
-
-// Why a file could not be opened or examined, from errno.
-std::string openFailure(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "not found";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    case ENXIO:  // a socket, or a device with nothing behind it
-    case ENODEV:
-      return "not a regular file";
-    default: {
-      std::string words = std::strerror(error);
-      if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
-      return words;
-    }
-  }
-}
-
 // The whole file as 16-bit frames of one or two channels; false with the
 // reason in `why`. Reads `fd` from where it stands and leaves it open.
 bool decode(int fd, Pcm& pcm, std::string& why) {
@@ -385,24 +352,9 @@ ALuint upload(const Pcm& pcm) {
 }
 
 unsigned long SoundSystem::acquire(const std::string& path, std::string& why) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    why = openFailure(errno);
-    return 0;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    return 0;
-  }
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.fd < 0 || fstat(file.fd, &st) != 0) {
-    why = openFailure(errno);
-    return 0;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    return 0;
-  }
+  ofRegularFile file;
+  if (!file.open(path, why)) return 0;
+  const struct stat& st = file.info();
   const FileVersion version(st);
   for (Sample& s : samples) {
     if (s.version == version) {
@@ -411,7 +363,7 @@ unsigned long SoundSystem::acquire(const std::string& path, std::string& why) {
     }
   }
   Pcm pcm;
-  if (!decode(file.fd, pcm, why)) return 0;
+  if (!decode(file.fd(), pcm, why)) return 0;
   ALuint buffer = 0;
   if (running()) {
     buffer = upload(pcm);

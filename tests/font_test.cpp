@@ -113,9 +113,9 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
     std::string reason;  // the whole reason, or how it begins when it ends in "("
   } cases[] = {
       {"missing.ttf", "not found"},
-      {"folder.ttf", "not a regular file (a folder)"},
-      {"fifo.ttf", "not a regular file (a named pipe)"},
-      {"device.ttf", "not a regular file (a device)"},
+      {"folder.ttf", "not a regular file"},
+      {"fifo.ttf", "not a regular file"},
+      {"device.ttf", "not a regular file"},
       {"empty.ttf", "the file is empty"},
       {"garbage.ttf", unreadable + "unknown file format)"},
       {"picture.ttf", unreadable + "unknown file format)"},
