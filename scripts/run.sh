@@ -10,13 +10,10 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: there is no display, so the program runs on a virtual one (Xvfb) that cannot be seen" >&2
   source scripts/display.sh  # its exit trap stops the virtual display
 fi
-# In the background, with Ctrl-C's default action (a background command
-# would ignore it), so that the script outlives the program and passes on
-# Ctrl-C and SIGTERM.
-(
-  trap - INT QUIT
-  exec "${BUILD_DIR:-build}/bouncer"
-) &
+# In the background, so that the script outlives the program and passes on
+# Ctrl-C and SIGTERM; a background command starts with Ctrl-C ignored, which
+# the program would keep, so env gives it the default action back.
+env --default-signal=INT,QUIT "${BUILD_DIR:-build}/bouncer" &
 program=$!
 trap 'kill -INT "$program" 2>/dev/null || true' INT
 trap 'kill -TERM "$program" 2>/dev/null || true' TERM

@@ -14,7 +14,9 @@ fi
 bouncer_start_xvfb() {
   local number
   number=$(mktemp)
-  bash "${BASH_SOURCE[0]}" 1 >"$number" 2>/dev/null &
+  # A session of its own, so that Ctrl-C in the terminal reaches the program
+  # and not the display under it.
+  setsid bash "${BASH_SOURCE[0]}" 1 >"$number" 2>/dev/null &
   BOUNCER_XVFB_PID=$!
   for _ in $(seq 1 200); do [ -s "$number" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n 1 "$number")"
