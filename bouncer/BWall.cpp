@@ -1,7 +1,5 @@
 #include "BWall.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "BGeometry.h"
