@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "BBouncer.h"
+#include "Band.h"
 #include "TManager.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -27,8 +28,11 @@ void testApp::draw() {
   ofBackground(255, 255, 255);
   ofSetColor(0, 0, 0);
   ofNoFill();
-  ofRect(120, 120, static_cast<float>(ofGetWidth() - 240), static_cast<float>(ofGetHeight() - 240));
-  ofRect(118, 118, static_cast<float>(ofGetWidth() - 236), static_cast<float>(ofGetHeight() - 236));
+  // The double frame: outlines on the band's inner edge and 2 pixels outside it.
+  for (const int inset : {kBandWidth, kBandWidth - 2}) {
+    ofRect(inset, inset, static_cast<float>(ofGetWidth() - 2 * inset),
+           static_cast<float>(ofGetHeight() - 2 * inset));
+  }
   if (mode == 0) bouncer->draw();
   manager->draw();
 }
@@ -43,11 +47,11 @@ void testApp::mouseReleased(int, int, int) {}
 
 void testApp::receiveMenuEvent(menuItem& item) {
   switch (item.type) {
-    case 1: cleanup(); break;
-    case 2: std::exit(0);
-    case 3: bouncer->addBang(item.x, item.y); break;
-    case 4: bouncer->addWall(item.x, item.y); break;
-    case 5: bouncer->addString(item.x, item.y); break;
+    case MenuClear: cleanup(); break;
+    case MenuExit: std::exit(0);
+    case MenuBang: bouncer->addBang(item.x, item.y); break;
+    case MenuWall: bouncer->addWall(item.x, item.y); break;
+    case MenuString: bouncer->addString(item.x, item.y); break;
     default: break;
   }
 }
@@ -58,9 +62,9 @@ void testApp::changeMode(int m) {
   cleanup();
   if (m == 0) {
     manager->clearItems();
-    manager->addItem(3, "bang");
-    manager->addItem(4, "wall");
-    manager->addItem(5, "string");
+    manager->addItem(MenuBang, "bang");
+    manager->addItem(MenuWall, "wall");
+    manager->addItem(MenuString, "string");
   }
   mode = m;
 }

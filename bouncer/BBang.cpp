@@ -130,12 +130,11 @@ void BBang::addRing(float x, float y, float intensity) { rings.push_back(new BRi
 namespace {
 // The objects' hit boxes for one pass, in list order. Nothing moves a handle
 // while the passes run, so the boxes hold for the whole pass; a point that
-// its box excludes cannot hit, and needs no hit test at all. The storage is
-// kept from pass to pass.
+// its box excludes cannot hit, and needs no hit test at all.
 template <typename T>
-const std::vector<BBandBox>& hitBoxes(const std::vector<T*>& objects) {
-  static std::vector<BBandBox> boxes;
-  boxes.clear();
+std::vector<BBandBox> hitBoxes(const std::vector<T*>& objects) {
+  std::vector<BBandBox> boxes;
+  boxes.reserve(objects.size());
   for (T* object : objects) boxes.push_back(object->hitBox());
   return boxes;
 }
@@ -147,7 +146,7 @@ const std::vector<BBandBox>& hitBoxes(const std::vector<T*>& objects) {
 // No break after a hit: several walls may turn one ball in one frame.
 void BBang::ballsWallsCollision() {
   const std::vector<BWall*>& walls = bouncer->walls;
-  const std::vector<BBandBox>& boxes = hitBoxes(walls);
+  const std::vector<BBandBox> boxes = hitBoxes(walls);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < walls.size(); i++) {
       BWall* wall = walls[i];
@@ -155,10 +154,11 @@ void BBang::ballsWallsCollision() {
       float p0y = ball->y;
       float p1x = ball->x + ball->vx;
       float p1y = ball->y + ball->vy;
+      // The box is isPointOver's own first test; the exact test follows.
       if (boxes[i].excludes(p1x, p1y)) continue;
       const float cx = wall->start->x;
       const float cy = wall->start->y;
-      if (!wall->isPointOver(p1x, p1y)) continue;
+      if (!wall->isCircleOver(p1x, p1y, 0)) continue;
 
       addRing(p0x, p0y, ball->getLife());
       wall->playSound(ball->getLife());
@@ -171,12 +171,13 @@ void BBang::ballsWallsCollision() {
 // Strings look at the present centre and leave the ball's course alone.
 void BBang::ballsStringsCollision() {
   const std::vector<BString*>& strings = bouncer->strings;
-  const std::vector<BBandBox>& boxes = hitBoxes(strings);
+  const std::vector<BBandBox> boxes = hitBoxes(strings);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < strings.size(); i++) {
+      // As isPointOver: the box, then the exact test.
       if (boxes[i].excludes(ball->x, ball->y)) continue;
       BString* string = strings[i];
-      if (!string->isPointOver(ball->x, ball->y)) continue;
+      if (!string->isCircleOver(ball->x, ball->y, 0)) continue;
       addRing(ball->x, ball->y, ball->getLife());
       string->playSound(ball->getLife());
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Band.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
@@ -87,7 +88,7 @@ void bMirrorStep(float cx, float cy, float angle, float p0x, float p0y, float p1
 }
 
 float bAboveBottomBand(float y) {
-  const float limit = static_cast<float>(ofGetHeight() - 120);
+  const float limit = static_cast<float>(ofGetHeight() - kBandWidth);
   return y > limit ? limit : y;
 }
 

@@ -5,8 +5,8 @@
 // each step; a point at the centre stays where it is.
 void bRotateAround(float cx, float cy, float& x, float& y, float angle);
 
-// y held to the line 120 pixels above the window's bottom edge, which still
-// belongs to the table: where new walls and strings stop.
+// y held to the inner edge of the bottom band, which still belongs to the
+// table: where new walls and strings stop.
 float bAboveBottomBand(float y);
 
 // Direction (radians, atan2 in double, positive towards +y) and length of

@@ -4,29 +4,27 @@
 
 #include "BGeometry.h"
 #include "TManager.h"
-#include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
 
-BString::BString(TManager* m, float x, float y) : manager(m) {
-  start = manager->addTangible(x, bAboveBottomBand(y), 1);
-  end = manager->addTangible(x, bAboveBottomBand(y + 200), 1);
-  thickness = 5;
-
+BString::BString(TManager* m, float x, float y)
+    : start(m->addTangible(x, bAboveBottomBand(y), 1)),
+      end(m->addTangible(x, bAboveBottomBand(y + 200), 1)),
+      manager(m),
+      thickness(5),
+      sound(new ofSoundPlayer()),
+      volume(0.3f),
+      phase(0),
+      amplitude(0),
+      maxAmplitude(70),
+      alive(true) {
   // The tone loops from now on, silent until a pluck.
-  sound = new ofSoundPlayer();
   sound->loadSound("string.wav", false);
   sound->setSpeed(1.0f);
   sound->setVolume(0);
   sound->setLoop(true);
   sound->play();
-
-  amplitude = 0;
-  maxAmplitude = 70;
-  volume = 0.3f;
-  phase = 0;
-  alive = true;
 }
 
 BString::~BString() {

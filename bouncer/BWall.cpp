@@ -1,28 +1,24 @@
 #include "BWall.h"
 
-#include <cmath>
-
 #include "BGeometry.h"
 #include "TManager.h"
-#include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
 
 BWall::BWall(TManager* m, float x, float y)
-    : start(nullptr), end(nullptr), manager(m), thickness(0), hitFlash(false), sound(nullptr), volume(0),
-      alive(false) {
-  start = manager->addTangible(x, bAboveBottomBand(y), 1);
-  end = manager->addTangible(x, bAboveBottomBand(y + 200.0f), 1);
-  thickness = 20;
-  sound = new ofSoundPlayer();
+    : start(m->addTangible(x, bAboveBottomBand(y), 1)),
+      end(m->addTangible(x, bAboveBottomBand(y + 200.0f), 1)),
+      manager(m),
+      thickness(20),
+      hitFlash(false),
+      sound(new ofSoundPlayer()),
+      volume(1.0f),
+      alive(true) {
   sound->loadSound("wall.wav", false);
   // Loading turns multi-play off, so it goes on afterwards.
   sound->setMultiPlay(true);
   sound->setSpeed(1);
-  hitFlash = false;
-  volume = 1.0f;
-  alive = true;
 }
 
 BWall::~BWall() {

@@ -1,7 +1,9 @@
 #include "ofAppGlutWindow.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,14 +25,31 @@ void displayFrame() {
   if (current) ofCore::display(current->getWidth(), current->getHeight());
 }
 
-// Exposure: draw the present state again; the loop's passes do the updates.
-void onDisplay() {
-  if (!current || current->manualLoop) return;
-  displayFrame();
-  glutSwapBuffers();
+// Exposure draws nothing of its own: only a pass of the loop draws, after
+// its update, and the next pass comes within a frame.
+void onDisplay() {}
+
+// A termination signal (Ctrl-C, a logout, a service stop) is only recorded
+// here; the loop's next step ends the program through the exit path.
+volatile sig_atomic_t pendingSignal = 0;
+void recordSignal(int signal) { pendingSignal = signal; }
+
+void catchTerminationSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action = {};
+    // A signal ignored at start (nohup, a background job) stays ignored.
+    if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = recordSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 void onIdle() {
+  // The status a shell gives a process that a signal ended: 128 + its number.
+  if (pendingSignal) ofCore::exitProcess(128 + pendingSignal);
   auto interval = std::chrono::milliseconds(ofGetFrameIntervalMs());
   auto now = Clock::now();
   if (now - lastPassStart < interval) {
@@ -75,6 +94,34 @@ void markExiting(int status, void*) {
 void onClose() {
   std::exit(exiting ? exitStatus : 0);
 }
+
+// The program's window, and Xlib's own handler for the errors that are not
+// about it.
+Window xWindow = 0;
+XErrorHandler xlibErrorHandler = nullptr;
+bool windowLost = false;
+
+// An error about the program's own window means that another client has
+// destroyed it: one line, and the exit path with status 1. Requests that the
+// exit path makes on the lost window fail too and are let go.
+int onXError(Display* display, XErrorEvent* error) {
+  if (xWindow == 0 || error->resourceid != xWindow) return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
+  if (windowLost) return 0;
+  windowLost = true;
+  ofLog(OF_LOG_FATAL_ERROR,
+        "the program's window on the X display \"%s\" was destroyed by another client; the program needs its window "
+        "to run",
+        DisplayString(display));
+  std::exit(1);
+}
+
+// The connection is gone (the server ended, or a client killed ours): one
+// line, and the exit path with status 1.
+int onXIOError(Display* display) {
+  ofLog(OF_LOG_FATAL_ERROR, "lost the connection to the X display \"%s\"; the program needs a display to run",
+        DisplayString(display));
+  std::exit(1);
+}
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
@@ -108,6 +155,9 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   glutInitWindowSize(width, height);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCreateWindow("");
+  xWindow = glXGetCurrentDrawable();
+  xlibErrorHandler = XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onXIOError);
   created = true;
   readSize();
 }
@@ -137,6 +187,7 @@ void ofAppGlutWindow::installCallbacks() {
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
   installCallbacks();
+  if (!manualLoop) catchTerminationSignals();
   app->setup();
   app->update();
   lastPassStart = Clock::now();
@@ -148,7 +199,10 @@ void ofAppGlutWindow::pass() {
   ofCore::update();
   if (screenMode == OF_FULLSCREEN && !wentFullScreen) {
     wentFullScreen = true;
+    // GLUT carries out the request in its next round of events; that round
+    // runs now, so that this first frame is drawn full screen.
     glutFullScreen();
+    glutMainLoopEvent();
     readSize();
   }
   displayFrame();

@@ -13,7 +13,11 @@ struct ofFramePixels {
 };
 
 // The program's window on freeglut: double-buffered, an empty title, full
-// screen from the first frame it displays in screen mode OF_FULLSCREEN.
+// screen from the first frame it displays in screen mode OF_FULLSCREEN. Each
+// pass of its loop is an update, then a display; nothing else draws. SIGINT,
+// SIGTERM and SIGHUP end the loop through the exit path with status 128 + the
+// signal's number; a lost display or window ends it with one line and
+// status 1.
 class ofAppGlutWindow : public ofAppBaseWindow {
  public:
   void setupOpenGL(int width, int height, int screenMode) override;

@@ -54,7 +54,6 @@ void ofRunApp(ofBaseApp* newApp) {
 }
 
 ofBaseApp* ofGetAppPtr() { return app; }
-ofAppBaseWindow* ofGetWindowPtr() { return window; }
 
 void ofForgetWindow(ofAppBaseWindow* w) {
   if (window == w) window = nullptr;
@@ -90,8 +89,6 @@ void display(int width, int height) {
   displayed = true;
 }
 
-bool frameDisplayed() { return displayed; }
-
 void mousePressed(int x, int y, int button) {
   if (!acceptsPointer(x, y)) return;
   app->mousePressed(x, y, button);
@@ -123,10 +120,7 @@ void keyPressed(int key) {
   ofKeyEventArgs args;
   args.key = key;
   ofNotifyEvent(ofEvents.keyPressed, args);
-  if (key == OF_KEY_ESC) {
-    ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
-    std::exit(0);
-  }
+  if (key == OF_KEY_ESC) exitProcess(0);
 }
 
 void keyReleased(int key) {
@@ -135,6 +129,11 @@ void keyReleased(int key) {
   ofKeyEventArgs args;
   args.key = key;
   ofNotifyEvent(ofEvents.keyReleased, args);
+}
+
+void exitProcess(int status) {
+  ofLog(OF_LOG_VERBOSE, "GLUT OF app is being terminated!");
+  std::exit(status);
 }
 
 void exitApp() {

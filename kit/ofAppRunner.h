@@ -11,11 +11,12 @@ void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMod
 void ofRunApp(ofBaseApp* app);
 
 ofBaseApp* ofGetAppPtr();
-ofAppBaseWindow* ofGetWindowPtr();
 // A window that goes away is forgotten by the kit.
 void ofForgetWindow(ofAppBaseWindow* window);
 
-// The window's current size, asked anew at every call.
+// The window's size as the window last learnt it: for the GLUT window, from
+// GLUT's reshape callback (and a read when the window is made or turned full
+// screen); for the headless window, the size the test set.
 int ofGetWidth();
 int ofGetHeight();
 void ofSetWindowPosition(int x, int y);
@@ -34,7 +35,6 @@ void update();
 // Viewport to the window's size, clear with the background colour, a pixel
 // projection with the origin top left and y down, then the app's draw.
 void display(int width, int height);
-bool frameDisplayed();
 // Pointer input is ignored until the first frame has been displayed; then it
 // reaches the app's callback first and the kit's event after it.
 void mousePressed(int x, int y, int button);
@@ -44,6 +44,9 @@ void mouseMoved(int x, int y);
 // Escape ends the process with status 0 after the callback and the event.
 void keyPressed(int key);
 void keyReleased(int key);
+// Ends the process with `status` (Escape, a termination signal): the process
+// exit runs the exit hook below.
+[[noreturn]] void exitProcess(int status);
 // The exit hook: close the sound system, the app's exit(), the exit event,
 // delete the app. Runs once per app; later calls do nothing.
 void exitApp();

@@ -1,40 +1,14 @@
-// Sound players and the sound system they share.
-//
-// The system: one OpenAL device and context, opened at the first load and
-// closed by ofSoundShutdown, with 32 OpenAL sources as its voices. Each voice
-// records the player that started it and when; a player finds its voices by
-// that record, so a voice taken over by another player is no longer its own.
-// A player's sample belongs to one run of the system: once that run has
-// closed, the player's calls and its deletion touch nothing.
-//
-// Decisions:
-// - A play when no voice is free takes the voice of the oldest sounding
-//   one-shot (the knock heard longest, the one most nearly over). Looping
-//   voices are never taken (a string keeps its loop for its whole life and
-//   never restarts it); when all 32 voices loop, the play does nothing.
-// - Speed 0, negative or NaN: OpenAL has no still-standing pitch, so the voice
-//   is paused in place and stays busy (it keeps its voice); a speed above 0
-//   later resumes it where it stood, at the new pitch. Speeds above 255 play
-//   at 255 (OpenAL Soft's ceiling).
-// - Volume is passed to the voice clamped to 0..1: above 1 plays at full
-//   loudness, never amplified past the sample (so nothing clips), below 0 or
-//   NaN silent. The player still stores and returns the value given.
-// - No device: the system starts without output and warns once for that
-//   start. Files are still read and load errors logged exactly as with a
-//   device; players load but never get a voice, so nothing sounds.
-// - Samples are decoded whole to 16-bit (more than two channels are mixed to
-//   mono). A file libsndfile cannot read, with no frames, or longer than
-//   2^25 frames (over 12 minutes at 44.1 kHz) is a failed load.
-//
-// Getting output without audio hardware:
-// - ofSoundSetRenderedOutput(rate) opens OpenAL Soft's loopback device
-//   (ALC_SOFT_loopback) at the next start: mono float output that advances
-//   only in ofSoundRender. The tests run on it, so voices are exactly as the
-//   test left them and their output can be measured.
-// - The null backend gives a device that plays in real time into nothing:
-//   ALSOFT_DRIVERS=null in the environment before the first load.
-// - The wave backend writes the program's output to a file: ALSOFT_DRIVERS=wave
-//   and ALSOFT_CONF naming a file that holds "[wave]" and "file = out.wav".
+// Sound players and the sound system they share; the rules are in
+// ofSoundPlayer.h. Implementation notes:
+// - The system is one OpenAL device and context with 32 sources as voices.
+//   Each voice records the player that started it and when; a player finds
+//   its voices by that record, so a voice taken over by another player is no
+//   longer its own.
+// - OpenAL has no still-standing pitch: speed 0 pauses the source in place
+//   and marks the voice held, so that it stays busy.
+// - A sample file is opened as an ofRegularFile (stat, a non-blocking open,
+//   fstat), so nothing but a regular file is ever read. The shared copy is
+//   found by that fstat too.
 #include "ofSoundPlayer.h"
 
 #include <AL/al.h>
@@ -42,6 +16,7 @@
 #include <AL/alext.h>
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +26,7 @@
 #include <new>
 
 #include "ofLog.h"
+#include "ofRegularFile.h"
 
 namespace {
 
@@ -76,19 +52,51 @@ struct Voice {
   bool halted = false;  // held at speed 0
 };
 
+// What tells one version of a file from another.
+struct FileVersion {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  long long modifiedNs;
+
+  explicit FileVersion(const struct stat& st)
+      : device(st.st_dev),
+        inode(st.st_ino),
+        size(st.st_size),
+        modifiedNs(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) {}
+  bool operator==(const FileVersion& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs;
+  }
+};
+
+// A decoded file shared by the players that loaded it.
+struct Sample {
+  unsigned long id;
+  FileVersion version;
+  ALuint buffer;  // 0 when the system has no output
+  int users;
+};
+
+// A sample as decoded, before it goes to OpenAL.
+struct Pcm {
+  std::vector<int16_t> samples;
+  int channels = 0;
+  int rate = 0;
+};
+
 float gainFor(float volume) {
   if (!(volume > 0.0f)) return 0.0f;
   return std::min(volume, 1.0f);
 }
 
-// Runs `open` with standard error sent to /dev/null: a failing backend (ALSA
+// Runs `body` with standard error sent to /dev/null: a failing backend (ALSA
 // on a machine without a card) prints its own lines, and ours is the one
 // warning.
 template <class F>
 void quietly(F body) {
   std::fflush(stderr);
   int saved = dup(2);
-  int sink = ::open("/dev/null", O_WRONLY);
+  int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (saved >= 0 && sink >= 0) dup2(sink, 2);
   if (sink >= 0) close(sink);
   body();
@@ -99,6 +107,18 @@ void quietly(F body) {
   }
 }
 
+// Creates the context with the output limiter on and makes it current; null
+// when either fails.
+ALCcontext* limitedContext(ALCdevice* device, std::vector<ALCint> attributes) {
+  attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});
+  ALCcontext* context = alcCreateContext(device, attributes.data());
+  if (context && !alcMakeContextCurrent(context)) {
+    alcDestroyContext(context);
+    context = nullptr;
+  }
+  return context;
+}
+
 struct SoundSystem {
   bool started = false;
   bool rendered = false;
@@ -106,9 +126,10 @@ struct SoundSystem {
   ALCcontext* context = nullptr;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   std::vector<Voice> voices;
-  std::vector<ALuint> buffers;
+  std::vector<Sample> samples;
   unsigned long generation = 0;
   unsigned long serial = 0;
+  unsigned long lastSample = 0;  // never reused, across runs too
 
   // The process end closes what no exit hook closed.
   ~SoundSystem() { close(); }
@@ -144,12 +165,7 @@ struct SoundSystem {
 
   void openDevice() {
     device = alcOpenDevice(output.deviceName[0] ? output.deviceName : nullptr);
-    if (!device) return;
-    context = alcCreateContext(device, nullptr);
-    if (context && !alcMakeContextCurrent(context)) {
-      alcDestroyContext(context);
-      context = nullptr;
-    }
+    if (device) context = limitedContext(device, {});
   }
 
   void openLoopback() {
@@ -161,15 +177,8 @@ struct SoundSystem {
     if (!openLoop || !renderSamples) return;
     device = openLoop(nullptr);
     if (!device) return;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            output.sampleRate,
-                                 0};
-    context = alcCreateContext(device, attributes);
-    if (context && !alcMakeContextCurrent(context)) {
-      alcDestroyContext(context);
-      context = nullptr;
-    }
+    context = limitedContext(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT, ALC_FREQUENCY, output.sampleRate});
     rendered = context != nullptr;
   }
 
@@ -181,13 +190,15 @@ struct SoundSystem {
         alSourcei(v.source, AL_BUFFER, 0);
         alDeleteSources(1, &v.source);
       }
-      if (!buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+      for (Sample& s : samples) {
+        if (s.buffer) alDeleteBuffers(1, &s.buffer);
+      }
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
     if (device) alcCloseDevice(device);
     voices.clear();
-    buffers.clear();
+    samples.clear();
     context = nullptr;
     device = nullptr;
     renderSamples = nullptr;
@@ -227,8 +238,24 @@ struct SoundSystem {
     return oldest;
   }
 
-  void forgetBuffer(ALuint buffer) {
-    buffers.erase(std::remove(buffers.begin(), buffers.end(), buffer), buffers.end());
+  Sample* findSample(unsigned long id) {
+    for (Sample& s : samples) {
+      if (s.id == id) return &s;
+    }
+    return nullptr;
+  }
+
+  // A new user of the decoded file at `path`; its sample's id, or 0 with the
+  // reason in `why`.
+  unsigned long acquire(const std::string& path, std::string& why);
+
+  // One user fewer; the last one frees the sample. Every voice that played
+  // it has been released by then.
+  void letGo(unsigned long id) {
+    Sample* s = findSample(id);
+    if (!s || --s->users > 0) return;
+    if (s->buffer && running()) alDeleteBuffers(1, &s->buffer);
+    samples.erase(samples.begin() + (s - samples.data()));
   }
 };
 
@@ -250,48 +277,109 @@ void applySpeed(Voice& v, float speed) {
   }
 }
 
-// The whole file as 16-bit frames of one or two channels.
-bool decode(const std::string& path, std::vector<int16_t>& samples, int& channels, int& rate) {
+// The whole file as 16-bit frames of one or two channels; false with the
+// reason in `why`. Reads `fd` from where it stands and leaves it open.
+bool decode(int fd, Pcm& pcm, std::string& why) {
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return false;
-  bool ok = info.channels > 0 && info.channels <= kMaxChannels && info.samplerate > 0 &&
-            info.frames > 0 && info.frames <= kMaxFrames;
+  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  if (!file) {
+    why = std::string("not a sound file libsndfile can read (") + sf_strerror(nullptr) + ")";
+    return false;
+  }
   const int in = info.channels;
-  channels = in <= 2 ? in : 1;
-  rate = info.samplerate;
+  if (in <= 0 || in > kMaxChannels) {
+    why = "unsupported channel count (" + std::to_string(in) + ")";
+  } else if (info.samplerate <= 0) {
+    why = "unsupported sample rate (" + std::to_string(info.samplerate) + ")";
+  } else if (info.frames > kMaxFrames) {
+    why = "too long (over " + std::to_string(kMaxFrames) + " frames)";
+  } else if (info.frames <= 0) {
+    why = "no frames";
+  }
+  if (!why.empty()) {
+    sf_close(file);
+    return false;
+  }
+  pcm.channels = in <= 2 ? in : 1;
+  pcm.rate = info.samplerate;
   try {
-    if (ok) {
-      const sf_count_t chunkFrames = 4096;
-      std::vector<float> chunk(static_cast<size_t>(chunkFrames * in));
-      samples.reserve(static_cast<size_t>(info.frames * channels));
-      sf_count_t total = 0;
-      sf_count_t got;
-      while (total < info.frames && (got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
-        got = std::min(got, info.frames - total);
-        total += got;
-        for (sf_count_t f = 0; f < got; ++f) {
-          const float* frame = &chunk[static_cast<size_t>(f * in)];
-          auto put = [&samples](float x) {
-            if (std::isnan(x)) x = 0.0f;
-            x = std::max(-1.0f, std::min(1.0f, x));
-            samples.push_back(static_cast<int16_t>(std::lrint(x * 32767.0f)));
-          };
-          if (in <= 2) {
-            for (int c = 0; c < in; ++c) put(frame[c]);
-          } else {
-            float sum = 0.0f;
-            for (int c = 0; c < in; ++c) sum += frame[c];
-            put(sum / static_cast<float>(in));
-          }
+    const sf_count_t chunkFrames = 4096;
+    std::vector<float> chunk(static_cast<size_t>(chunkFrames * in));
+    std::vector<int16_t>& samples = pcm.samples;
+    samples.reserve(static_cast<size_t>(info.frames * pcm.channels));
+    // libsndfile reads 16-bit data as n / 32768: scaling back by 32768 gives
+    // such a file's own values, bit for bit.
+    auto put = [&samples](float x) {
+      if (std::isnan(x)) x = 0.0f;
+      x = std::max(-32768.0f, std::min(32767.0f, x * 32768.0f));
+      samples.push_back(static_cast<int16_t>(std::lrint(x)));
+    };
+    sf_count_t total = 0;
+    sf_count_t got;
+    while (total < info.frames && (got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
+      got = std::min(got, info.frames - total);
+      total += got;
+      for (sf_count_t f = 0; f < got; ++f) {
+        const float* frame = &chunk[static_cast<size_t>(f * in)];
+        if (in <= 2) {
+          for (int c = 0; c < in; ++c) put(frame[c]);
+        } else {
+          float sum = 0.0f;
+          for (int c = 0; c < in; ++c) sum += frame[c];
+          put(sum / static_cast<float>(in));
         }
       }
     }
+    if (samples.empty()) why = "no frames";
   } catch (const std::bad_alloc&) {
-    ok = false;
+    why = "out of memory";
   }
   sf_close(file);
-  return ok && !samples.empty();
+  return why.empty();
+}
+
+// An OpenAL buffer holding the decoded sample; 0 when OpenAL refuses it.
+ALuint upload(const Pcm& pcm) {
+  ALuint id = 0;
+  alGetError();
+  alGenBuffers(1, &id);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  alBufferData(id, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+               static_cast<ALsizei>(pcm.samples.size() * sizeof(int16_t)), pcm.rate);
+  if (alGetError() == AL_NO_ERROR) return id;
+  alDeleteBuffers(1, &id);
+  return 0;
+}
+
+unsigned long SoundSystem::acquire(const std::string& path, std::string& why) {
+  ofRegularFile file;
+  if (!file.open(path, why)) return 0;
+  const struct stat& st = file.info();
+  const FileVersion version(st);
+  for (Sample& s : samples) {
+    if (s.version == version) {
+      ++s.users;
+      return s.id;
+    }
+  }
+  Pcm pcm;
+  if (!decode(file.fd(), pcm, why)) return 0;
+  ALuint buffer = 0;
+  if (running()) {
+    buffer = upload(pcm);
+    if (!buffer) {
+      why = "refused by the audio system";
+      return 0;
+    }
+  }
+  try {
+    samples.push_back(Sample{++lastSample, version, buffer, 1});
+  } catch (const std::bad_alloc&) {
+    if (buffer) alDeleteBuffers(1, &buffer);
+    why = "out of memory";
+    return 0;
+  }
+  return lastSample;
 }
 
 }  // namespace
@@ -305,40 +393,15 @@ bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
   multiPlay = false;
   if (!sound.started) sound.start();
   const std::string path = "data/" + fileName;
-  std::vector<int16_t> samples;
-  int channels = 0;
-  int rate = 0;
-  bool ok = false;
+  std::string why;
   try {
-    ok = decode(path, samples, channels, rate);
-  } catch (...) {
-    ok = false;
+    sample = sound.acquire(path, why);
+  } catch (const std::bad_alloc&) {
+    sample = 0;
+    why = "out of memory";
   }
-  if (ok && sound.running()) {
-    ALuint id = 0;
-    alGetError();
-    alGenBuffers(1, &id);
-    if (alGetError() == AL_NO_ERROR) {
-      alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-                   static_cast<ALsizei>(samples.size() * sizeof(int16_t)), rate);
-      bool kept = alGetError() == AL_NO_ERROR;
-      try {
-        if (kept) sound.buffers.push_back(id);
-      } catch (const std::bad_alloc&) {
-        kept = false;
-      }
-      if (kept) {
-        buffer = id;
-      } else {
-        alDeleteBuffers(1, &id);
-        ok = false;
-      }
-    } else {
-      ok = false;
-    }
-  }
-  if (!ok) {
-    ofLog(OF_LOG_ERROR, "ofSoundPlayer: Could not load sound file %s", path.c_str());
+  if (!sample) {
+    ofLog(OF_LOG_ERROR, "ofSoundPlayer: Could not load sound file %s: %s", path.c_str(), why.c_str());
     return false;
   }
   loaded = true;
@@ -347,12 +410,11 @@ bool ofSoundPlayer::loadSound(const std::string& fileName, bool) {
 }
 
 void ofSoundPlayer::releaseSample() {
-  if (buffer && generation == sound.generation && sound.running()) {
+  if (sample && generation == sound.generation) {
     stop();
-    alDeleteBuffers(1, &buffer);
-    sound.forgetBuffer(buffer);
+    sound.letGo(sample);
   }
-  buffer = 0;
+  sample = 0;
   newestVoice = -1;
 }
 
@@ -362,12 +424,14 @@ void ofSoundPlayer::unloadSound() {
 }
 
 void ofSoundPlayer::play() {
-  if (!loaded || !buffer || generation != sound.generation || !sound.running()) return;
+  if (!loaded || generation != sound.generation || !sound.running()) return;
+  const Sample* s = sound.findSample(sample);
+  if (!s || !s->buffer) return;
   if (!multiPlay || loop) stop();
   int index = sound.takeVoice();
   if (index < 0) return;
   Voice& v = sound.voices[index];
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(s->buffer));
   alSourcef(v.source, AL_GAIN, gainFor(volume));
   alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(v.source, AL_PITCH, speed > 0.0f ? std::min(speed, kMaxSpeed) : 1.0f);
@@ -472,3 +536,5 @@ int ofSoundGetVoicesInUse() {
   }
   return count;
 }
+
+int ofSoundGetSampleCount() { return static_cast<int>(sound.samples.size()); }

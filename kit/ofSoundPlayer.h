@@ -7,15 +7,32 @@
 // The sound system is shared by all players: it starts at the first sample
 // load (after ofSoundShutdown, at the next load) and owns 32 voices, each one
 // OpenAL source. A voice's gain is the player's volume, its pitch the
-// player's speed. Rules of the system (see ofSoundPlayer.cpp for details):
+// player's speed. Rules of the system:
 // - All 32 voices busy: the new voice takes the voice of the oldest sounding
-//   one-shot (non-looping) voice, which stops. Looping voices never give way;
-//   when all 32 voices loop, play() plays nothing.
+//   one-shot (non-looping) voice, which stops (the knock heard longest, the
+//   one most nearly over). Looping voices never give way; when all 32 voices
+//   loop, play() plays nothing.
 // - Speed 0 (or below, or not a number): the voice stands still, silent, where
 //   it is, and still holds its voice; a later speed above 0 resumes it from
 //   there. A play at speed 0 starts such a held voice at the sample's start.
+//   Speeds above 255 play at 255 (OpenAL Soft's ceiling).
 // - Volume: applied clamped to 0..1; above 1 plays at full loudness (the
 //   sample's own level), below 0 silent. getVolume() returns the value given.
+// - The mix never clips: the output passes through OpenAL Soft's limiter,
+//   which lowers the level only around the moments when the voices together
+//   would pass full scale. Its look-ahead delays everything heard by 1 ms.
+// - Samples: only a regular file is read; a pipe, device, socket or folder
+//   is a failed load, found without waiting on it. A file is decoded whole
+//   to 16-bit (a 16-bit file keeps its values exactly), more than two
+//   channels mixed to mono; one with no frames, more than 256 channels or
+//   over 2^25 frames (12.7 minutes at 44.1 kHz) is a failed load. The system
+//   keeps one decoded copy per file, shared by every player that loads it,
+//   and frees it when the last of them lets it go (or at ofSoundShutdown). A
+//   file that changed on disk (device, inode, size or modification time
+//   differ) is read afresh at the next load; players of the old copy keep it.
+// - A player's sample belongs to one run of the system: once ofSoundShutdown
+//   has closed that run, the player's calls and its deletion touch nothing;
+//   it keeps its settings and getters.
 // - No audio device: one warning line, then everything works as usual
 //   (files are still read, load errors still logged) but nothing sounds and
 //   no voice is ever started.
@@ -26,10 +43,15 @@ class ofSoundPlayer {
   ofSoundPlayer(const ofSoundPlayer&) = delete;
   ofSoundPlayer& operator=(const ofSoundPlayer&) = delete;
 
-  // Reads "data/" + fileName whole (`stream` is accepted and ignored). Turns
-  // multi-play off and keeps volume, speed and loop. On failure logs
-  // "ofSoundPlayer: Could not load sound file <path>" as an error and the
-  // player stays silent.
+  // Loads "data/" + fileName whole (`stream` is accepted and ignored). Turns
+  // multi-play off and keeps volume, speed and loop. On failure logs one
+  // error line, "ofSoundPlayer: Could not load sound file <path>: <reason>",
+  // and the player stays silent. The reasons: "not found", "permission
+  // denied", "not a regular file", "not a sound file libsndfile can read
+  // (<libsndfile's message>)", "unsupported channel count (<n>)",
+  // "unsupported sample rate (<n>)", "too long (over 33554432 frames)",
+  // "no frames", "out of memory", "refused by the audio system", or the
+  // system's own words for another failure to open the file.
   bool loadSound(const std::string& fileName, bool stream = false);
   void unloadSound();
   // Starts the sample on a voice at the stored volume, speed and loop; that
@@ -65,21 +87,27 @@ class ofSoundPlayer {
   float speed = 1.0f;
   bool loop = false;
   bool multiPlay = false;
-  unsigned buffer = 0;           // OpenAL buffer of the sample, 0 when none
-  unsigned long generation = 0;  // the sound system run the buffer belongs to
-  int newestVoice = -1;  // index of the newest voice it started
+  unsigned long sample = 0;      // the shared sample it holds, 0 when none
+  unsigned long generation = 0;  // the sound system run the sample belongs to
+  int newestVoice = -1;          // index of the newest voice it started
 };
 
-// Closes the sound system; the exit hook calls it before the app is deleted.
-// Players from before keep their settings; deleting them does nothing more.
+// Closes the sound system, freeing every sample; the exit hook calls it
+// before the app is deleted.
 void ofSoundShutdown();
 
 // Where the sound system sends its mix; each choice takes effect at the next
 // start. By default it opens the system's default audio device.
 // - ofSoundSetOutputDevice(name): the named OpenAL device ("" = default).
-// - ofSoundSetRenderedOutput(rate): a loopback device; nothing reaches a
-//   device and the mix (and so every voice) advances only when
-//   ofSoundRender asks for it. Tests use this to hear what is played.
+//   Without audio hardware, OpenAL Soft's null backend (ALSOFT_DRIVERS=null
+//   in the environment before the first load) plays in real time into
+//   nothing, and its wave backend (ALSOFT_DRIVERS=wave, with ALSOFT_CONF
+//   naming a file that holds "[wave]" and "file = out.wav") writes the mix to
+//   a file.
+// - ofSoundSetRenderedOutput(rate): OpenAL Soft's loopback device, mono float
+//   output; nothing reaches a device and the mix (and so every voice)
+//   advances only when ofSoundRender asks for it. Tests use this to hear
+//   what is played.
 void ofSoundSetOutputDevice(const std::string& name);
 void ofSoundSetRenderedOutput(int sampleRate);
 // Mixes the next `frames` frames of mono output into `out` while the system
@@ -91,3 +119,7 @@ bool ofSoundIsStarted();
 bool ofSoundHasOutput();
 // Voices of all players that are sounding now (held at speed 0 included).
 int ofSoundGetVoicesInUse();
+// Decoded samples the system holds now: one per file version that loaded
+// players use, however many players share it (each one OpenAL buffer when
+// there is output).
+int ofSoundGetSampleCount();

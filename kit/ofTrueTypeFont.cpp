@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "ofAppRunner.h"
 #include "ofLog.h"
+#include "ofRegularFile.h"
 
 namespace {
 constexpr int kDpi = 96;
@@ -72,6 +74,32 @@ bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
 }
 
 int roundPixel(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
+// FreeType's own text for its error codes, from its error list.
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+  { 0, nullptr }          \
+  }                       \
+  ;
+const struct {
+  int code;
+  const char* text;
+} kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+std::string freeTypeError(FT_Error error) {
+  for (const auto& e : kFreeTypeErrors) {
+    if (e.text && e.code == FT_ERROR_BASE(error)) return e.text;
+  }
+  return "FreeType error " + std::to_string(error);
+}
+
+bool loadFailed(const std::string& path, const std::string& why) {
+  ofLog(OF_LOG_ERROR, "ofTrueTypeFont: Could not load font %s: %s", path.c_str(), why.c_str());
+  return false;
+}
 }  // namespace
 
 ofTrueTypeFont::ofTrueTypeFont() {}
@@ -99,23 +127,38 @@ void ofTrueTypeFont::unload() {
 bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antialiased,
                               bool fullCharacterSet, bool /*makeContours*/) {
   unload();
-  if (size <= 0) return false;
   const std::string path = "data/" + fileName;
+  if (size <= 0) return loadFailed(path, "a size of " + std::to_string(size) + " points is too small");
+
+  // FreeType reads the bytes from memory: it never opens the path itself.
+  // Declared before the face, which reads them until it is done.
+  std::vector<unsigned char> bytes;
+  std::string whyNot;
+  if (!ofReadRegularFile(path, bytes, whyNot)) return loadFailed(path, whyNot);
+  if (bytes.empty()) return loadFailed(path, "the file is empty");
 
   Library library;
-  if (FT_Init_FreeType(&library.lib) != 0) return false;
+  FT_Error error = FT_Init_FreeType(&library.lib);
+  if (error != 0) return loadFailed(path, "FreeType could not start (" + freeTypeError(error) + ")");
   Face face;
-  if (FT_New_Face(library.lib, path.c_str(), 0, &face.face) != 0) return false;
-  if (FT_Set_Char_Size(face.face, size << 6, size << 6, kDpi, kDpi) != 0) return false;
+  error = FT_New_Memory_Face(library.lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face.face);
+  if (error != 0) return loadFailed(path, "not a font FreeType can read (" + freeTypeError(error) + ")");
+  error = FT_Set_Char_Size(face.face, size << 6, size << 6, kDpi, kDpi);
+  if (error != 0) {
+    return loadFailed(path, "the font has no glyphs at " + std::to_string(size) + " points (" +
+                                freeTypeError(error) + ")");
+  }
 
   const FT_Int32 target = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
   const FT_Int32 flags = FT_LOAD_RENDER | target;
   std::vector<Glyph> table(256);
   std::vector<Bitmap> bitmaps(256);
-  auto loadChar = [&](int c) {
-    if (FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags) != 0) return false;
+  // Empty when the glyph of character c was built, else why not.
+  auto loadChar = [&](int c) -> std::string {
+    const FT_Error glyphError = FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags);
+    if (glyphError != 0) return "glyph " + std::to_string(c) + " is broken (" + freeTypeError(glyphError) + ")";
     FT_GlyphSlot slot = face.face->glyph;
-    if (!copyBitmap(slot->bitmap, bitmaps[c])) return false;
+    if (!copyBitmap(slot->bitmap, bitmaps[c])) return "glyph " + std::to_string(c) + " is too large or unreadable";
     Glyph& g = table[c];
     g.present = true;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -123,15 +166,13 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
     g.top = slot->bitmap_top;
     g.width = bitmaps[c].width;
     g.height = bitmaps[c].height;
-    return true;
+    return "";
   };
-  for (int c = 32; c < 127; c++) {
-    if (!loadChar(c)) return false;
-  }
-  if (fullCharacterSet) {
-    for (int c = 160; c < 256; c++) {
-      if (!loadChar(c)) return false;
-    }
+  const int lastChar = fullCharacterSet ? 255 : 126;
+  for (int c = 32; c <= lastChar; c++) {
+    if (c >= 127 && c < 160) continue;
+    const std::string why = loadChar(c);
+    if (!why.empty()) return loadFailed(path, why);
   }
 
   // Shelf packing, row by row, each glyph with a clear border.

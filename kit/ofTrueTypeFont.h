@@ -16,8 +16,9 @@ class ofTrueTypeFont {
   // Reads "data/" followed by the name, at `size` points (96 dots per inch).
   // The basic character set is printable ASCII; the full one adds the
   // Latin-1 characters 160..255, each byte of the text taken as one. Contours
-  // are not kept (nothing reads them). A missing, empty or unreadable file
-  // leaves the font not loaded, silently.
+  // are not kept (nothing reads them). Only a regular file is read: a pipe,
+  // device or folder in its place is never waited on. A file that cannot be
+  // used leaves the font not loaded, with one error line that says why.
   bool loadFont(const std::string& fileName, int size, bool antialiased = true,
                 bool fullCharacterSet = false, bool makeContours = false);
   bool isLoaded() const { return loaded; }

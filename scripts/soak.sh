@@ -7,9 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build-asan.sh
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/soak/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The sanitizer options of the reliability tests (set in tests/soak/CMakeLists.txt).
+source build-asan/tests/soak/sanitizer_environment.sh
 seed=${1:-1}
 build-asan/tests/soak/bouncer_soak --seed "$seed" --frames "${2:-200000}" --events "${3:-1000000}" --progress 20000
 build-asan/tests/soak/bouncer_fuzz_load --seed "$seed" --rounds 20000

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, on a virtual display when there is
-# no display.
+# no display. JOBS sets the parallel build and test jobs (all cores by
+# default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh -DBOUNCER_TESTS=ON
 source scripts/display.sh
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+(cd build && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
 # The reliability tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (the short soak, exit paths, bad data, missing devices, the load fuzz).
+# (the short soak, the real program's exit paths, bad data, missing devices,
+# the load fuzz).
 scripts/build-asan.sh
 cd build-asan
-ctest --output-on-failure -j "$(nproc)" --timeout 900 -L reliability
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 900 -L reliability

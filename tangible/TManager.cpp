@@ -1,6 +1,6 @@
 #include "TManager.h"
 
-#include "ofAppRunner.h"
+#include "Band.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "testApp.h"
@@ -45,12 +45,12 @@ void TManager::update() {
     Delayer* hold = *it;
     float old = hold->frames;
     hold->frames = old + 1.0f;
-    if (!(old > 10.0f)) continue;
+    if (!(old > kHoldUpdates)) continue;
     if (isPointOutside(hold->x, hold->y)) {
       pushMenu();
       clearItems();
-      addItem(1, "CLEAR");
-      addItem(2, "EXIT");
+      addItem(MenuClear, "CLEAR");
+      addItem(MenuExit, "EXIT");
       createMenu(hold->pointerId, hold->x, hold->y);
       popMenu();
     } else {
@@ -66,10 +66,11 @@ void TManager::draw() {
   for (Tangible* t : tangibles) t->draw();
   for (TMenu* menu : menus) menu->draw();
   for (Delayer* hold : delayers) {
-    int alpha = static_cast<int>(hold->frames / 10 * 50);
+    // Grows with the hold: alpha 50 and radius 100 at kHoldUpdates.
+    int alpha = static_cast<int>(hold->frames / kHoldUpdates * 50);
     ofSetColor(0, 0, 0, alpha);
     ofFill();
-    float radius = hold->frames / 10 * 100;
+    float radius = hold->frames / kHoldUpdates * 100;
     ofCircle(hold->x, hold->y, radius);
   }
 }
@@ -92,7 +93,7 @@ void TManager::removeTangible(Tangible* t) {
 }
 
 bool TManager::isPointOutside(float x, float y) {
-  return x < 120 || x > ofGetWidth() - 120 || y < 120 || y > ofGetHeight() - 120;
+  return isInBand(x, y);
 }
 
 void TManager::clearItems() { items.clear(); }
@@ -145,7 +146,7 @@ void TManager::addEvent(int pointerId, float x, float y) {
 void TManager::updateEvent(int pointerId, float x, float y) {
   for (auto it = delayers.begin(); it != delayers.end();) {
     Delayer* hold = *it;
-    if (hold->pointerId == pointerId && ofDist(hold->x, hold->y, x, y) > 10.0f) {
+    if (hold->pointerId == pointerId && ofDist(hold->x, hold->y, x, y) > kHoldDistance) {
       delete hold;
       it = delayers.erase(it);
     } else {

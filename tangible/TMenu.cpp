@@ -117,7 +117,7 @@ void TMenu::releaseEvent(int id, float, float) {
   active = false;
   menuItem payload;
   int count = static_cast<int>(items.size());
-  payload.type = (selected >= 0 && selected < count) ? items[selected].type : -1;
+  payload.type = (selected >= 0 && selected < count) ? items[selected].type : MenuNone;
   payload.x = x;
   payload.y = y;
   payload.label = "";

@@ -1,5 +1,6 @@
 #include "Tangible.h"
 
+#include "Band.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 
@@ -58,7 +59,7 @@ void Tangible::update() {
 
 bool Tangible::isOutside() {
   if (grabbed) return false;
-  return x < 120 || x > ofGetWidth() - 120 || y < 120 || y > ofGetHeight() - 120;
+  return isInBand(x, y);
 }
 
 void Tangible::draw() {

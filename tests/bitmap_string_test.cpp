@@ -1,9 +1,9 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
 #include "AppHarness.h"
+#include "GlCanvas.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
@@ -11,36 +11,24 @@
 namespace {
 
 // Draws text into the back buffer of the real window, on white with the
-// frame's pixel projection, and reads it back (rows from the top).
+// frame's pixel projection, and reads it back.
 struct TextCanvas {
   GlutApp run;
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+  ofFramePixels frame;
 
   void draw(const std::string& text, float x, float y) {
-    run.frame();  // leaves the pixel projection in place
-    w = ofGetWidth();
-    h = ofGetHeight();
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ofSetColor(0, 0, 0);
-    ofDrawBitmapString(text, x, y);
-    glFinish();
-    rgb.assign(static_cast<size_t>(w) * h * 3, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    frame = renderCanvas([&] {
+      ofSetColor(0, 0, 0);
+      ofDrawBitmapString(text, x, y);
+    });
   }
-  bool ink(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
-    return p[0] + p[1] + p[2] < 3 * 128;
-  }
+  bool ink(int x, int y) const { return darkness(frame, x, y) > 127; }
   // Inked pixels in the box [x0, x1] x [y0, y1], window pixels from the top left.
   int inked(int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y <= y1; y++)
       for (int x = x0; x <= x1; x++)
-        if (x >= 0 && y >= 0 && x < w && y < h && ink(x, y)) n++;
+        if (x >= 0 && y >= 0 && x < frame.width && y < frame.height && ink(x, y)) n++;
     return n;
   }
 };

@@ -134,7 +134,7 @@ TEST(Bouncer, StartUpLeavesNothingAndReportsMissingSampleOnce) {
     EXPECT_TRUE(run.app->bouncer->strings.empty());
     EXPECT_TRUE(run.app->manager->tangibles.empty());
   }
-  EXPECT_EQ(count(err, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), 1) << err;
+  EXPECT_EQ(count(err, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav: not found\n"), 1) << err;
   EXPECT_EQ(count(err, "Could not load"), 1) << err;
 }
 

@@ -1,24 +1,23 @@
 #include <GL/gl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <future>
 #include <string>
 
 #include "AppHarness.h"
+#include "Files.h"
 #include "GlCanvas.h"
 #include "ScratchDir.h"
 #include "ofGraphics.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The box around the pixels that differ from white.
 struct Ink {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
@@ -42,6 +41,19 @@ Ink inkOf(const ofFramePixels& f) {
     }
   }
   return ink;
+}
+
+// Loads under a deadline, so that a load that blocks fails the test instead
+// of hanging it; a load stuck on a named pipe is set free by opening and
+// closing the pipe's other end.
+bool loadWithin(ofTrueTypeFont& font, const std::string& name) {
+  auto load = std::async(std::launch::async, [&] { return font.loadFont(name, 12, true, false, false); });
+  if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "loading data/" << name << " blocked";
+    const int writer = open(("data/" + name).c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  return load.get();
 }
 }  // namespace
 
@@ -77,7 +89,9 @@ TEST(Font, MeasuresWithoutGLContext) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(Font, UnreadableFilesLeaveFontUnloaded) {
+// Each file that cannot be a font is refused with one error line that says
+// why; the load never waits on anything but a regular file.
+TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
   HeadlessApp run;
   ScratchDir dir;
   const std::string real = readFile(dir.original() + "/data/verdana.ttf");
@@ -86,26 +100,61 @@ TEST(Font, UnreadableFilesLeaveFontUnloaded) {
   dir.write("garbage.ttf", std::string(4096, '\x5a'));
   dir.write("truncated.ttf", real.substr(0, 2048));
   dir.write("headonly.ttf", real.substr(0, 12));
+  dir.copyFrom("docs/screenshot.png", "picture.ttf");
+  dir.copyFrom("data/wall.wav", "sample.ttf");
   std::filesystem::create_directory("data/folder.ttf");
+  ASSERT_EQ(mkfifo("data/fifo.ttf", 0644), 0);
+  std::filesystem::create_symlink("/dev/null", "data/device.ttf");
   dir.copyFrom("data/verdana.ttf", "good.ttf");
 
-  for (const char* name : {"missing.ttf", "empty.ttf", "garbage.ttf", "truncated.ttf", "headonly.ttf",
-                           "folder.ttf"}) {
-    SCOPED_TRACE(name);
+  const std::string unreadable = "not a font FreeType can read (";
+  const struct {
+    const char* name;
+    std::string reason;  // the whole reason, or how it begins when it ends in "("
+  } cases[] = {
+      {"missing.ttf", "not found"},
+      {"folder.ttf", "not a regular file"},
+      {"fifo.ttf", "not a regular file"},
+      {"device.ttf", "not a regular file"},
+      {"empty.ttf", "the file is empty"},
+      {"garbage.ttf", unreadable + "unknown file format)"},
+      {"picture.ttf", unreadable + "unknown file format)"},
+      {"sample.ttf", unreadable + "unknown file format)"},
+      {"truncated.ttf", unreadable},
+      {"headonly.ttf", unreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ofTrueTypeFont font;
     // A font that loaded before is unloaded by a failed load.
     ASSERT_TRUE(font.loadFont("good.ttf", 12));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(font.loadFont(name, 12, true, false, false));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "loading fails silently";
+    EXPECT_FALSE(loadWithin(font, c.name));
+    const std::string loadLog = testing::internal::GetCapturedStderr();
+    const std::string line = "OF_ERROR: ofTrueTypeFont: Could not load font data/" + std::string(c.name) + ": ";
+    if (c.reason.back() == '(') {
+      // FreeType's own words for what is wrong, never a bare code.
+      EXPECT_EQ(loadLog.rfind(line + c.reason, 0), 0u) << loadLog;
+      EXPECT_EQ(loadLog.find("FreeType error "), std::string::npos) << loadLog;
+      EXPECT_EQ(loadLog.substr(loadLog.size() - 2), ")\n") << loadLog;
+    } else {
+      EXPECT_EQ(loadLog, line + c.reason + "\n");
+    }
+    EXPECT_EQ(std::count(loadLog.begin(), loadLog.end(), '\n'), 1) << loadLog;
     EXPECT_FALSE(font.isLoaded());
     EXPECT_EQ(font.stringWidth("bang"), 0);
+    // Drawing reports the missing font as before.
     testing::internal::CaptureStderr();
     font.drawString("bang", 100, 100);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("OF_ERROR: "), std::string::npos) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "OF_ERROR: ofTrueTypeFont::drawString: font not loaded, \"bang\" not drawn\n");
   }
+
+  // A font that loads says nothing.
+  ofTrueTypeFont font;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(font.loadFont("good.ttf", 12));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 class FontPicture : public testing::Test {

@@ -134,6 +134,42 @@ TEST(KitDrawingState, ManyShapesInOneFrameDrawAsEachAlone) {
   }
 }
 
+// Curved shapes, as a string draws itself: the points the kit computes.
+TEST(KitDrawingState, CurveVertexAppendsTenCatmullRomPointsFromTheFourthOn) {
+  ofBeginShape();
+  ofCurveVertex(0, 0);
+  ofCurveVertex(10, 0);
+  ofCurveVertex(20, 0);
+  ofEndShape(false);
+  EXPECT_TRUE(ofGetLastShapePoints().empty());
+
+  // Evenly spaced guides: the segment is the straight line, t = k/9.
+  ofBeginShape();
+  ofCurveVertex(0, 0);
+  ofCurveVertex(10, 0);
+  ofCurveVertex(20, 0);
+  ofCurveVertex(30, 6);
+  ofEndShape(false);
+  const std::vector<ofPoint>& pts = ofGetLastShapePoints();
+  ASSERT_EQ(pts.size(), 10u);
+  for (int k = 0; k < 10; k++) EXPECT_NEAR(pts[k].x, 10 + 10.0f * k / 9, 1e-4);
+  EXPECT_EQ(pts[0].x, 10);
+  EXPECT_EQ(pts[0].y, 0);
+  EXPECT_EQ(pts[9].x, 20);
+  EXPECT_EQ(pts[9].y, 0);
+  // y(t) = 3(t³ − t²) from the last guide alone.
+  EXPECT_NEAR(pts[3].y, -2.0f / 9, 1e-5);
+  EXPECT_NEAR(pts[6].y, 3 * (8.0f / 27 - 4.0f / 9), 1e-5);
+
+  // Every further control point adds the next segment.
+  ofBeginShape();
+  for (int i = 0; i < 6; i++) ofCurveVertex(static_cast<float>(10 * i), 0);
+  ofEndShape(false);
+  ASSERT_EQ(ofGetLastShapePoints().size(), 30u);
+  EXPECT_EQ(ofGetLastShapePoints()[10].x, 20);
+  EXPECT_EQ(ofGetLastShapePoints()[29].x, 40);
+}
+
 // The transform calls as walls and strings use them: move to a point, turn
 // about it, draw, and pop back to the window's own pixels.
 TEST(KitTransform, TranslateAndRotateZPlaceShapesAndPopRestores) {

@@ -2,19 +2,30 @@
 // on OpenAL Soft's loopback device (tests/support/SoundOutput.cpp): voices are
 // read straight from their OpenAL sources and the mix is rendered on demand.
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppHarness.h"
+#include "Files.h"
 #include "ScratchDir.h"
 #include "VoiceReadings.h"
 #include "ofEvents.h"
@@ -23,6 +34,8 @@
 namespace {
 
 constexpr int kRate = 44100;
+// The output limiter's look-ahead: what is played is heard 1 ms later.
+constexpr int kLookAheadFrames = kRate / 1000;
 const char* const kNoDeviceLine =
     "OF_WARNING: ofSoundPlayer: Could not open an audio device; sound is off\n";
 
@@ -53,6 +66,13 @@ ALint bufferOf(unsigned source) {
   ALint v = -1;
   alGetSourcei(source, AL_BUFFER, &v);
   return v;
+}
+
+// Whether the output the system plays on runs through OpenAL Soft's limiter.
+bool outputIsLimited() {
+  ALCint limited = -1;
+  alcGetIntegerv(alcGetContextsDevice(alcGetCurrentContext()), ALC_OUTPUT_LIMITER_SOFT, 1, &limited);
+  return limited == ALC_TRUE;
 }
 
 // Each test starts and ends with the sound system closed and the rendered
@@ -279,6 +299,7 @@ TEST_F(Sound, SpeedZeroHoldsTheVoiceWhereItIs) {
     const ALint heldAt = offsetOf(voice);
     wall->setSpeed(still);
     EXPECT_EQ(stateOf(voice), AL_PAUSED);
+    render(kLookAheadFrames);  // what was played before the hold
     std::vector<float> held = render(kRate);  // longer than the whole knock
     EXPECT_EQ(peakOf(held), 0.0f);
     EXPECT_TRUE(wall->getIsPlaying()) << "a held voice keeps its voice";
@@ -378,6 +399,128 @@ TEST_F(Sound, DeletingPlayersAfterShutdownDoesNothing) {
   fresh.reset();
 }
 
+TEST_F(Sound, PlayersOfOneFileShareOneSampleUntilTheLastLetsGo) {
+  std::vector<std::unique_ptr<ofSoundPlayer>> walls;
+  for (int i = 0; i < 40; ++i) walls.push_back(knocks());
+  EXPECT_EQ(ofSoundGetSampleCount(), 1) << "forty walls, one knock";
+  auto string = loop();
+  EXPECT_EQ(ofSoundGetSampleCount(), 2);
+  walls.front()->play();
+  walls.back()->play();
+  string->play();
+  const ALint knock = bufferOf(walls.front()->getVoiceSources().at(0));
+  EXPECT_EQ(bufferOf(walls.back()->getVoiceSources().at(0)), knock);
+  EXPECT_NE(bufferOf(string->getVoiceSources().at(0)), knock);
+
+  // Letting go: the sample stays while any player holds it, and goes with the
+  // last one.
+  walls.front().reset();
+  walls.front() = knocks();  // a load again: the same copy, not a new one
+  EXPECT_EQ(ofSoundGetSampleCount(), 2);
+  walls.resize(1);
+  EXPECT_EQ(ofSoundGetSampleCount(), 2);
+  EXPECT_TRUE(alIsBuffer(static_cast<ALuint>(knock)));
+  walls.front()->play();
+  EXPECT_EQ(bufferOf(walls.front()->getVoiceSources().at(0)), knock);
+  EXPECT_GT(peakOf(render(kRate / 10)), 0.3f);
+  walls.front()->unloadSound();
+  EXPECT_EQ(ofSoundGetSampleCount(), 1);
+  EXPECT_FALSE(alIsBuffer(static_cast<ALuint>(knock))) << "the last player freed the knock";
+  EXPECT_TRUE(string->getIsPlaying());
+  string.reset();
+  EXPECT_EQ(ofSoundGetSampleCount(), 0);
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+TEST_F(Sound, SamplesBelongToTheRunThatLoadedThem) {
+  auto a = knocks();
+  auto b = knocks();
+  a->play();
+  ofSoundShutdown();
+  EXPECT_EQ(ofSoundGetSampleCount(), 0) << "shutdown frees every sample";
+
+  // The next run decodes its own copy; the players from before take no part
+  // in it, and their deletion does not let go of it.
+  auto fresh = knocks();
+  EXPECT_EQ(ofSoundGetSampleCount(), 1);
+  a->play();
+  EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+  a.reset();
+  b.reset();
+  EXPECT_EQ(ofSoundGetSampleCount(), 1);
+  auto another = knocks();
+  EXPECT_EQ(ofSoundGetSampleCount(), 1);
+  fresh->play();
+  another->play();
+  EXPECT_EQ(bufferOf(fresh->getVoiceSources().at(0)), bufferOf(another->getVoiceSources().at(0)));
+  EXPECT_GT(peakOf(render(kRate / 10)), 0.3f);
+}
+
+TEST_F(Sound, NoDeviceStillSharesOneSample) {
+  ofSoundSetOutputDevice("no such device");
+  testing::internal::CaptureStderr();
+  std::vector<std::unique_ptr<ofSoundPlayer>> walls;
+  for (int i = 0; i < 3; ++i) walls.push_back(knocks());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ofSoundGetSampleCount(), 1);
+  walls.clear();
+  EXPECT_EQ(ofSoundGetSampleCount(), 0);
+}
+
+// Both outputs ask OpenAL Soft for its limiter.
+TEST_F(Sound, EveryOutputRunsThroughTheLimiter) {
+  for (bool rendered : {true, false}) {
+    SCOPED_TRACE(rendered ? "rendered" : "device");
+    if (rendered) {
+      ofSoundSetRenderedOutput(kRate);
+    } else {
+      ofSoundSetOutputDevice("");
+    }
+    auto wall = knocks();
+    ASSERT_TRUE(ofSoundHasOutput());
+    EXPECT_TRUE(outputIsLimited());
+    wall.reset();
+    ofSoundShutdown();
+  }
+}
+
+TEST_F(Sound, ThirtyTwoKnocksAtFullVolumeNeverClip) {
+  std::vector<std::unique_ptr<ofSoundPlayer>> walls;
+  for (int i = 0; i < 32; ++i) {
+    walls.push_back(knocks());
+    walls.back()->setVolume(1.0f);
+    walls.back()->play();
+  }
+  ASSERT_EQ(ofSoundGetVoicesInUse(), 32);
+  const std::vector<float> mix = render(kRate / 2);
+  EXPECT_LE(peakOf(mix), 1.0f);
+  EXPECT_GT(peakOf(mix), 0.9f) << "held at full scale, not muted";
+}
+
+// One knock stays below full scale, so the limiter leaves it alone: the output
+// is the file's own 16-bit values, bit for bit, 1 ms late.
+TEST_F(Sound, OneKnockIsTheSampleItselfOneMillisecondLate) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open("data/wall.wav", SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(info.channels, 1);
+  ASSERT_EQ(info.samplerate, kRate);
+  std::vector<short> file(static_cast<size_t>(info.frames));
+  ASSERT_EQ(sf_readf_short(f, file.data(), info.frames), info.frames);
+  sf_close(f);
+
+  auto wall = knocks();
+  wall->play();
+  const std::vector<float> heard = render(static_cast<int>(file.size()) + 2 * kLookAheadFrames);
+  for (int i = 0; i < kLookAheadFrames; ++i) ASSERT_EQ(heard[i], 0.0f) << i;
+  float worst = 0.0f;
+  for (size_t i = 0; i < file.size(); ++i) {
+    worst = std::max(worst, std::fabs(heard[i + kLookAheadFrames] - file[i] / 32768.0f));
+  }
+  EXPECT_LE(worst, 1e-7f);
+  for (size_t i = file.size() + kLookAheadFrames; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f) << i;
+}
+
 struct ExitWatcher {
   bool called = false;
   bool soundWasClosed = false;
@@ -424,7 +567,7 @@ TEST_F(Sound, NoDeviceRunsSilentAndWarnsOnce) {
   string.reset();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             std::string(kNoDeviceLine) +
-                "OF_ERROR: ofSoundPlayer: Could not load sound file data/no-such-file.wav\n");
+                "OF_ERROR: ofSoundPlayer: Could not load sound file data/no-such-file.wav: not found\n");
   EXPECT_TRUE(ofSoundIsStarted());
   EXPECT_FALSE(ofSoundHasOutput());
   EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
@@ -459,8 +602,9 @@ class SoundFiles : public Sound {
     scratch.reset();
   }
   void writeBytes(const std::string& name, const std::string& bytes) const { scratch->write(name, bytes); }
-  // A sine of `frames` frames at half loudness in every channel.
-  static void writeSound(const std::string& name, int format, int channels, int rate, int frames) {
+  // A sine of `frames` frames at `amplitude` in every channel.
+  static void writeSound(const std::string& name, int format, int channels, int rate, int frames,
+                         float amplitude = 0.5f) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -470,41 +614,123 @@ class SoundFiles : public Sound {
     std::vector<float> samples;
     for (int i = 0; i < frames; ++i)
       for (int c = 0; c < channels; ++c)
-        samples.push_back(0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
+        samples.push_back(amplitude * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
     EXPECT_EQ(sf_writef_float(f, samples.data(), frames), frames);
     sf_close(f);
   }
   std::unique_ptr<ScratchDir> scratch;
 };
 
-TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
-  std::string header;  // the start of a real WAV file, cut off in its header
-  {
-    std::ifstream real(scratch->original() + "/data/wall.wav", std::ios::binary);
-    header.resize(30);
-    real.read(&header[0], 30);
+// Loads on another thread and waits for it a bounded time, so that a load
+// that blocks (opening a pipe that no one writes) fails the test instead of
+// hanging it. A blocked open is then given a writer that closes at once.
+bool loadWithin(ofSoundPlayer& p, const std::string& name) {
+  std::packaged_task<bool()> load([&p, &name] { return p.loadSound(name, false); });
+  std::future<bool> loaded = load.get_future();
+  std::thread loader(std::move(load));
+  if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "loading data/" << name << " blocked";
+    int fd = ::open(("data/" + name).c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
   }
+  loader.join();
+  return loaded.get();
+}
+
+// libsndfile's own words for why it cannot read data/<name>.
+std::string libsndfileSays(const std::string& name) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(("data/" + name).c_str(), SFM_READ, &info);
+  if (!f) return sf_strerror(nullptr);
+  sf_close(f);
+  return "(libsndfile reads it)";
+}
+
+// A WAV file of 8-bit mono whose header and size say `frames` frames; the
+// data is a hole in the file, so it takes no room on disk.
+void writeSparseWav(const std::string& name, uint32_t frames) {
+  std::string h;
+  auto word = [&h](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h += static_cast<char>(v >> (8 * i));
+  };
+  h += "RIFF";
+  word(36 + frames, 4);
+  h += "WAVEfmt ";
+  word(16, 4);
+  word(1, 2);  // PCM
+  word(1, 2);  // mono
+  word(kRate, 4);
+  word(kRate, 4);  // bytes a second
+  word(1, 2);      // bytes a frame
+  word(8, 2);      // bits
+  h += "data";
+  word(frames, 4);
+  const std::string path = "data/" + name;
+  std::ofstream(path, std::ios::binary) << h;
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(h.size() + frames)), 0);
+}
+
+TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
+  // The start of a real WAV file, cut off in its header.
+  const std::string header = readFile(scratch->original() + "/data/wall.wav").substr(0, 30);
   writeBytes("empty.wav", "");
   writeBytes("text.wav", std::string(2000, 'x') + "not a sound\n");
   writeBytes("cut.wav", header);
   std::string noise;
   for (unsigned i = 0, x = 1; i < 4096; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
   writeBytes("noise.wav", noise);
+  scratch->copyFrom("docs/screenshot.png", "picture.wav");
   writeSound("silent-frames.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, 0);
+  writeSound("many-channels.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 257, kRate, 10);
+  writeSparseWav("too-long.wav", (1u << 25) + 2);
   ASSERT_EQ(mkdir("data/folder.wav", 0755), 0);
-
-  for (const char* name : {"missing.wav", "empty.wav", "text.wav", "cut.wav", "noise.wav",
-                           "silent-frames.wav", "folder.wav", ""}) {
-    SCOPED_TRACE(name);
+  ASSERT_EQ(mkfifo("data/pipe.wav", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "data/device.wav"), 0);
+  {
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "data/socket.wav");
+    EXPECT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+  }
+  auto unreadable = [](const char* name) {
+    return "not a sound file libsndfile can read (" + libsndfileSays(name) + ")";
+  };
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing.wav", "not found"},
+      {"empty.wav/inside.wav", "not found"},
+      {"empty.wav", unreadable("empty.wav")},
+      {"text.wav", unreadable("text.wav")},
+      {"cut.wav", unreadable("cut.wav")},
+      {"noise.wav", unreadable("noise.wav")},
+      {"picture.wav", unreadable("picture.wav")},
+      {"silent-frames.wav", "no frames"},
+      {"many-channels.wav", "unsupported channel count (257)"},
+      {"too-long.wav", "too long (over 33554432 frames)"},
+      {"folder.wav", "not a regular file"},
+      {"", "not a regular file"},  // data/ itself
+      {"pipe.wav", "not a regular file"},
+      {"device.wav", "not a regular file"},
+      {"socket.wav", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ofSoundPlayer p;
     p.setVolume(0.4f);
     p.setSpeed(1.5f);
     p.setLoop(true);
     p.setMultiPlay(true);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(p.loadSound(name, false));
+    EXPECT_FALSE(loadWithin(p, c.name));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("OF_ERROR: ofSoundPlayer: Could not load sound file data/") + name + "\n");
+              std::string("OF_ERROR: ofSoundPlayer: Could not load sound file data/") + c.name + ": " +
+                  c.reason + "\n");
     EXPECT_FALSE(p.isLoaded());
     EXPECT_FALSE(p.getMultiPlay()) << "a load turns multi-play off";
     EXPECT_FLOAT_EQ(p.getVolume(), 0.4f);
@@ -517,6 +743,7 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
     EXPECT_FLOAT_EQ(p.getSpeed(), 0.0f);
     EXPECT_FALSE(p.getIsPlaying());
     EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
+    EXPECT_EQ(ofSoundGetSampleCount(), 0) << "a failed load holds no sample";
     EXPECT_EQ(peakOf(render(kRate / 20)), 0.0f);
   }
 }
@@ -569,6 +796,64 @@ TEST_F(SoundFiles, LoadingAgainReplacesTheSample) {
   testing::internal::GetCapturedStderr();
   p.play();
   EXPECT_FALSE(p.getIsPlaying()) << "a failed load leaves no sample behind";
+}
+
+// A file that changed on disk is read afresh at the next load, whichever part
+// of what identifies it changed; players of the old copy keep it.
+TEST_F(SoundFiles, AChangedFileIsReadAfresh) {
+  const int frames = kRate / 10;
+  auto write = [frames](const char* name, float amplitude, int length) {
+    writeSound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, length, amplitude);
+  };
+  auto modified = [](const char* path) {
+    struct stat st {};
+    stat(path, &st);
+    return st.st_mtim;
+  };
+  auto setModified = [](const char* path, timespec when) {
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
+  };
+  struct Change {
+    const char* what;
+    bool fresh;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", false, [] {}},
+      {"size", true, [&] { write("tone.wav", 0.25f, frames + 100); }},
+      {"modification time, by a nanosecond", true,
+       [&] {
+         timespec before = modified("data/tone.wav");
+         write("tone.wav", 0.25f, frames);  // the same size, in place
+         before.tv_nsec = (before.tv_nsec + 1) % 1000000000;
+         setModified("data/tone.wav", before);
+       }},
+      {"inode", true,
+       [&] {
+         const timespec before = modified("data/tone.wav");
+         write("other.wav", 0.25f, frames);
+         setModified("data/other.wav", before);
+         ASSERT_EQ(rename("data/other.wav", "data/tone.wav"), 0);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    write("tone.wav", 0.5f, frames);
+    auto old = player("tone.wav", false, false);
+    c.apply();
+    auto now = player("tone.wav", false, false);
+    EXPECT_EQ(ofSoundGetSampleCount(), c.fresh ? 2 : 1);
+    const float expected = c.fresh ? 0.25f : 0.5f;
+    now->play();
+    EXPECT_NEAR(peakOf(render(kRate / 5)), expected, 0.01f);
+    old->play();
+    EXPECT_NEAR(peakOf(render(kRate / 5)), 0.5f, 0.01f) << "the old copy plays on";
+    old.reset();
+    EXPECT_EQ(ofSoundGetSampleCount(), 1);
+    now.reset();
+    EXPECT_EQ(ofSoundGetSampleCount(), 0);
+  }
 }
 
 // Our samples, read as the files they are.

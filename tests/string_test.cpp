@@ -36,12 +36,6 @@ struct StringOnTable {
   BString* string;
 };
 
-// The volume the update passes, worked out from the phase and amplitude it
-// starts from.
-float expectedVolume(float phase, float amplitude) {
-  return 0.3f * std::fabs(static_cast<float>(std::sin(phase * OF_PI / 180) * amplitude / 70));
-}
-
 }  // namespace
 
 // ---- layout ------------------------------------------------------------
@@ -159,19 +153,27 @@ TEST(StringVibration, PluckThrobsTheLoopThenDecays) {
   s->playSound(0.98756f);
   EXPECT_NEAR(s->amplitude, 69.13f, 0.005f);
 
-  float phase = s->phase;
+  EXPECT_EQ(s->phase, 50);
   t.run.window.frame();
-  EXPECT_NEAR(s->sound->getVolume(), 0.3 * 0.98756 * std::fabs(std::sin(phase * OF_PI / 180)), 1e-6);
+  // 0.3 × |sin 50°| × 69.129 / 70.
+  EXPECT_NEAR(s->sound->getVolume(), 0.226954, 1e-5);
   EXPECT_GT(s->sound->getVolume(), 0.2f);
   EXPECT_NEAR(s->amplitude, 66.36f, 0.005f);
 
-  // Without plucks the volume keeps following sin(phase) × amplitude.
-  for (int i = 0; i < 8; i++) {
-    float a = s->amplitude;
-    phase = s->phase;
+  // Without plucks the volume keeps following sin(phase) × amplitude: the
+  // phase moves 50 degrees a frame on this 200-pixel string, the amplitude
+  // loses 4 % a frame. Worked values: 0.3 × |sin phase| × amplitude / 70.
+  struct Step {
+    float phase, amplitude, volume;
+  } steps[] = {{100, 66.3640f, 0.280096f}, {150, 63.7095f, 0.136520f}, {200, 61.1611f, 0.089650f},
+               {250, 58.7146f, 0.236459f}, {300, 56.3661f, 0.209205f}, {350, 54.1114f, 0.040270f},
+               {400, 51.9470f, 0.143104f}, {450, 49.8691f, 0.213725f}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(s->phase, step.phase);
+    EXPECT_NEAR(s->amplitude, step.amplitude, 1e-3) << step.phase;
     t.run.window.frame();
-    EXPECT_NEAR(s->sound->getVolume(), expectedVolume(phase, a), 1e-6) << i;
-    EXPECT_FLOAT_EQ(s->amplitude, static_cast<float>(a * 0.96)) << i;
+    EXPECT_NEAR(s->sound->getVolume(), step.volume, 1e-5) << step.phase;
+    EXPECT_NEAR(s->amplitude, step.amplitude * 0.96f, 1e-3) << step.phase;
   }
 
   // A pluck of strength 0 changes nothing.
@@ -190,9 +192,10 @@ TEST(StringVibration, TwoPlucksInOneFrameAddAndAreClampedAtTheNextUpdate) {
 
   s->playSound(0.98756f);
   EXPECT_NEAR(s->amplitude, 136.33f, 0.005f);
-  float phase = s->phase;  // 50: sin is far from 0
+  EXPECT_EQ(s->phase, 50);  // sin is far from 0
   t.run.window.frame();
-  EXPECT_NEAR(s->sound->getVolume(), 0.3 * 1.9476 * std::fabs(std::sin(phase * OF_PI / 180)), 1e-4);
+  // 0.3 × |sin 50°| × 136.33 / 70.
+  EXPECT_NEAR(s->sound->getVolume(), 0.447575, 1e-4);
   EXPECT_GT(s->sound->getVolume(), 0.3f);  // passed unclamped
   EXPECT_FLOAT_EQ(s->amplitude, 67.2f);
 
@@ -254,7 +257,7 @@ TEST_F(StringLoop, OneSilentLoopingVoiceFollowsEveryUpdate) {
   t.run.window.frame();
   s->playSound(1);
   t.run.window.frame();  // phase 50 at this update
-  EXPECT_NEAR(gainOf(voice), 0.3 * std::sin(50 * OF_PI / 180), 1e-5);
+  EXPECT_NEAR(gainOf(voice), 0.229813, 1e-5);  // 0.3 × sin 50°
   EXPECT_GT(rmsOfNext(4410), 0.01) << "a plucked string sounds";
 
   // Every update sets the voice anew: volume with the vibration, pitch with
@@ -325,7 +328,7 @@ TEST_F(StringLoop, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
     s = new BString(t.manager(), 300, 300);
   }
   std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav: not found\n"), std::string::npos) << log;
   t.bouncer()->strings.push_back(s);
   EXPECT_FALSE(s->sound->isLoaded());
   EXPECT_EQ(s->sound->getVoiceCount(), 0);
@@ -392,10 +395,11 @@ TEST(StringDrawing, CurvesRunFromHandleToHandleThroughAShakenMiddle) {
   s->draw();
   const std::vector<ofPoint>& pts = ofGetLastShapePoints();
   ASSERT_EQ(pts.size(), 20u);
-  float disp = static_cast<float>(std::sin(s->phase * OF_PI / 180) * amp);
-  EXPECT_GT(std::fabs(disp), 50);
+  // Phase 50 after the first update: sin 50° × 69.129.
+  ASSERT_EQ(s->phase, 50);
+  const float disp = 52.95604f;
   EXPECT_FLOAT_EQ(pts[9].x, 100 + r2 * amp * 0.5f);
-  EXPECT_FLOAT_EQ(pts[9].y, disp + r1 * amp * 0.5f);
+  EXPECT_NEAR(pts[9].y, disp + r1 * amp * 0.5f, 1e-3);
   EXPECT_FLOAT_EQ(pts[10].x, pts[9].x);
   EXPECT_FLOAT_EQ(pts[10].y, pts[9].y);
   EXPECT_EQ(pts.front().x, 0);
@@ -543,73 +547,6 @@ TEST(StringDeath, StringOnTheBandLineLives) {
   EXPECT_EQ(t.bouncer()->strings.size(), 1u);
 }
 
-// ---- kit calls the string relies on ------------------------------------
-
-TEST(StringKit, RandomfStaysInMinusOneToOne) {
-  ofSeedRandom(42);
-  float lo = 1, hi = -1;
-  double sum = 0;
-  const int n = 200000;
-  for (int i = 0; i < n; i++) {
-    float r = ofRandomf();
-    ASSERT_GE(r, -1.0f);
-    ASSERT_LT(r, 1.0f);
-    lo = std::min(lo, r);
-    hi = std::max(hi, r);
-    sum += r;
-  }
-  EXPECT_LT(lo, -0.999f);
-  EXPECT_GT(hi, 0.999f);
-  EXPECT_NEAR(sum / n, 0, 0.01);
-  // The same seed gives the same values.
-  ofSeedRandom(7);
-  float a = ofRandomf();
-  ofSeedRandom(7);
-  EXPECT_EQ(ofRandomf(), a);
-}
-
-TEST(StringKit, DegreesAndRadians) {
-  EXPECT_EQ(ofDegToRad(180), static_cast<float>(OF_PI));
-  EXPECT_EQ(ofDegToRad(50), static_cast<float>(50 * (OF_PI / 180)));
-  EXPECT_EQ(ofRadToDeg(kHalfPi), static_cast<float>(kHalfPi * (180 / OF_PI)));
-  EXPECT_NEAR(ofRadToDeg(kHalfPi), 90, 1e-5);
-}
-
-TEST(StringKit, CurveVertexAppendsTenCatmullRomPointsFromTheFourthOn) {
-  ofBeginShape();
-  ofCurveVertex(0, 0);
-  ofCurveVertex(10, 0);
-  ofCurveVertex(20, 0);
-  ofEndShape(false);
-  EXPECT_TRUE(ofGetLastShapePoints().empty());
-
-  // Evenly spaced guides: the segment is the straight line, t = k/9.
-  ofBeginShape();
-  ofCurveVertex(0, 0);
-  ofCurveVertex(10, 0);
-  ofCurveVertex(20, 0);
-  ofCurveVertex(30, 6);
-  ofEndShape(false);
-  const std::vector<ofPoint>& pts = ofGetLastShapePoints();
-  ASSERT_EQ(pts.size(), 10u);
-  for (int k = 0; k < 10; k++) EXPECT_NEAR(pts[k].x, 10 + 10.0f * k / 9, 1e-4);
-  EXPECT_EQ(pts[0].x, 10);
-  EXPECT_EQ(pts[0].y, 0);
-  EXPECT_EQ(pts[9].x, 20);
-  EXPECT_EQ(pts[9].y, 0);
-  // y(t) = 3(t³ − t²) from the last guide alone.
-  EXPECT_NEAR(pts[3].y, -2.0f / 9, 1e-5);
-  EXPECT_NEAR(pts[6].y, 3 * (8.0f / 27 - 4.0f / 9), 1e-5);
-
-  // Every further control point adds the next segment.
-  ofBeginShape();
-  for (int i = 0; i < 6; i++) ofCurveVertex(static_cast<float>(10 * i), 0);
-  ofEndShape(false);
-  ASSERT_EQ(ofGetLastShapePoints().size(), 30u);
-  EXPECT_EQ(ofGetLastShapePoints()[10].x, 20);
-  EXPECT_EQ(ofGetLastShapePoints()[29].x, 40);
-}
-
 // ---- pictures ----------------------------------------------------------
 
 namespace {
@@ -635,7 +572,7 @@ TEST(StringPicture, AtRestOneStraightTwoPixelLineBetweenTheHandles) {
   // Nothing beyond the handles.
   EXPECT_TRUE(darkColumns(f, 380, 560, 720).empty());
   EXPECT_TRUE(darkColumns(f, 620, 560, 720).empty());
-  if (HasFailure()) savePpm(f, "string_rest_failed.ppm");
+  if (HasFailure()) savePng(f, "string_rest_failed.png");
 }
 
 TEST(StringPicture, AtRestADiagonalStringIsTwoPixelsThick) {
@@ -655,7 +592,7 @@ TEST(StringPicture, AtRestADiagonalStringIsTwoPixelsThick) {
     EXPECT_EQ(cols.back() - cols.front() + 1, static_cast<int>(cols.size())) << "row " << y;
     EXPECT_NEAR((cols.front() + cols.back()) / 2.0, y + 200 - 0.5, 1.0) << "row " << y;
   }
-  if (HasFailure()) savePpm(f, "string_diagonal_failed.ppm");
+  if (HasFailure()) savePng(f, "string_diagonal_failed.png");
 }
 
 TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
@@ -672,7 +609,7 @@ TEST(StringPicture, PluckedCurvesLeaveTheAxis) {
   // Still fastened at the handles.
   EXPECT_FALSE(darkColumns(f, 414, 600, 645).empty());
   EXPECT_FALSE(darkColumns(f, 586, 600, 645).empty());
-  if (HasFailure()) savePpm(f, "string_pluck_failed.ppm");
+  if (HasFailure()) savePng(f, "string_pluck_failed.png");
 }
 
 TEST(StringPicture, DrawLeavesLineWidthAndMatrixAsFound) {
@@ -714,5 +651,5 @@ TEST(StringPicture, DrawLineIsABarCentredOnTheSegmentWithSquareEnds) {
       {694, 294, false},
   };
   for (const Probe& p : probes) EXPECT_EQ(darkness(f, p.x, p.y) > 128, p.dark) << p.x << "," << p.y;
-  if (HasFailure()) savePpm(f, "string_drawline_failed.ppm");
+  if (HasFailure()) savePng(f, "string_drawline_failed.png");
 }

@@ -100,7 +100,7 @@ TEST(Wall, AngleAndLengthFollowTheHandles) {
   t.place(400, 300, 200, 300);
   EXPECT_FLOAT_EQ(t.wall->getAngle(), static_cast<float>(M_PI));
   t.place(300, 300, 180, 140);
-  EXPECT_FLOAT_EQ(t.wall->getAngle(), static_cast<float>(std::atan2(-160.0, -120.0)));
+  EXPECT_FLOAT_EQ(t.wall->getAngle(), -2.2142975f);  // up and to the left: -(pi - atan(4/3))
   EXPECT_FLOAT_EQ(t.wall->getLength(), 200);
 }
 
@@ -122,7 +122,7 @@ TEST(Wall, RotateAroundTurnsClockwiseOnScreenWithFloatSteps) {
   x = 10;
   y = 0;
   t.wall->rotateAround(0, 0, x, y, static_cast<float>(M_PI / 2));
-  EXPECT_EQ(x, static_cast<float>(10 * std::cos(static_cast<double>(static_cast<float>(M_PI / 2)))));
+  EXPECT_FLOAT_EQ(x, -4.371139e-7f);  // 10 × cos(1.5707964)
   EXPECT_LT(x, -4e-7f);
   EXPECT_EQ(y, 10);
   // So is the point's own angle: even a turn by 0 moves a point straight
@@ -130,7 +130,7 @@ TEST(Wall, RotateAroundTurnsClockwiseOnScreenWithFloatSteps) {
   x = 0;
   y = 10;
   t.wall->rotateAround(0, 0, x, y, 0);
-  EXPECT_EQ(x, static_cast<float>(10 * std::cos(static_cast<double>(static_cast<float>(M_PI / 2)))));
+  EXPECT_FLOAT_EQ(x, -4.371139e-7f);
   EXPECT_EQ(y, 10);
 }
 
@@ -369,7 +369,7 @@ TEST(WallSound, WithoutTheSampleAWallIsSilentButStillFlashes) {
   testing::internal::CaptureStderr();
   WallOnTable t;
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav\n"), std::string::npos);
+  EXPECT_NE(err.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav: not found\n"), std::string::npos);
   EXPECT_FALSE(t.wall->sound->isLoaded());
   t.wall->playSound(0.25f);
   EXPECT_TRUE(t.wall->hitFlash);

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "Pixels.h"
 #include "WindowClose.h"
 
 #include <X11/Xatom.h>
@@ -7,7 +8,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -21,8 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -92,64 +90,20 @@ bool waitUntil(Seconds limit, const std::function<bool()>& ready, Seconds step) 
 
 int Picture::darkness(int x, int y) const {
   if (!contains(x, y)) return 0;
-  const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-  return 255 - (p[0] + p[1] + p[2]) / 3;
+  return ::darkness(&rgb[(static_cast<size_t>(y) * width + x) * 3]);
 }
 
-bool Picture::savePng(const std::string& path) const {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  for (int y = 0; y < height; y++) {
-    png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * width * 3]));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/bouncer-e2e-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (mkdtemp(buf.data())) dir = buf.data();
-}
-
-TempDir::~TempDir() {
-  if (dir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-}
+bool Picture::savePng(const std::string& path) const { return ::savePng(path, width, height, rgb.data()); }
 
 VirtualDisplay::VirtualDisplay(int width, int height) {
   XSetErrorHandler(ignoreXError);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // The numbers scripts/display.sh picks from; a number taken meanwhile by
-  // someone else makes our server fail at once, and the next one is tried.
-  for (int n = 90; n < 200 && !dpy; n++) {
-    if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0 ||
-        access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) {
-      continue;
-    }
-    int ready[2];
-    if (pipe(ready) != 0) break;
-    std::vector<std::string> args = {"Xvfb",       ":" + std::to_string(n),
-                                     "-displayfd", std::to_string(ready[1]),
-                                     "-screen",    "0",
-                                     screen,       "-nolisten",
-                                     "tcp",        "-noreset"};
+  int ready[2];
+  if (pipe(ready) == 0) {
+    // scripts/xvfb.sh becomes Xvfb on a free display number, which it writes
+    // to the pipe once it accepts clients, closing the pipe without a word
+    // when it cannot start.
+    std::vector<std::string> args = {"bash", sourceDir() + "/scripts/xvfb.sh", std::to_string(ready[1]), screen};
     std::vector<char*> argv = pointers(args);
     pid_t parent = getpid();
     pid_t child = fork();
@@ -161,19 +115,13 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
       dup2(null, 0);
       dup2(null, 1);
       dup2(null, 2);
-      execvp("Xvfb", argv.data());
+      execvp("bash", argv.data());
       _exit(127);
     }
     close(ready[1]);
-    if (child < 0) {
-      close(ready[0]);
-      break;
-    }
-    // Xvfb writes its display number to the pipe once it accepts clients,
-    // and closes it without a word when it cannot start.
     std::string said;
     auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline && said.find('\n') == std::string::npos) {
+    while (child > 0 && Clock::now() < deadline && said.find('\n') == std::string::npos) {
       pollfd p{ready[0], POLLIN, 0};
       if (poll(&p, 1, 100) > 0) {
         char buf[32];
@@ -183,16 +131,12 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
       }
     }
     close(ready[0]);
-    if (said.find('\n') == std::string::npos) {
+    if (child > 0 && said.find('\n') != std::string::npos) {
+      server = child;
+      displayName = ":" + said.substr(0, said.find('\n'));
+      dpy = XOpenDisplay(displayName.c_str());
+    } else if (child > 0) {
       stopChild(child, SIGKILL, std::chrono::seconds(2));
-      continue;
-    }
-    server = child;
-    displayName = ":" + std::to_string(n);
-    dpy = XOpenDisplay(displayName.c_str());
-    if (!dpy) {
-      stopChild(server, SIGTERM, std::chrono::seconds(3));
-      server = -1;
     }
   }
   if (!dpy) {
@@ -278,26 +222,11 @@ void VirtualDisplay::tapKey(unsigned long keysym) {
   XSync(dpy, False);
 }
 
-Window VirtualDisplay::findClosableWindow() {
-  Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  Window rootReturn, parent, *children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; i++) {
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable) continue;
-    Atom* protocols = nullptr;
-    int n = 0;
-    if (XGetWMProtocols(dpy, children[i], &protocols, &n)) {
-      for (int k = 0; k < n; k++) {
-        if (protocols[k] == deleteWindow) found = children[i];
-      }
-      XFree(protocols);
-    }
-  }
-  if (children) XFree(children);
-  return found;
+Window VirtualDisplay::findClosableWindow() { return ::findClosableWindow(dpy); }
+
+void VirtualDisplay::moveResizeWindow(Window window, int x, int y, int width, int height) {
+  XMoveResizeWindow(dpy, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(dpy, False);
 }
 
 void VirtualDisplay::sendDeleteWindow(Window window) {
@@ -305,18 +234,19 @@ void VirtualDisplay::sendDeleteWindow(Window window) {
   XSync(dpy, False);
 }
 
-Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile) {
+Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+                 Audio audio) {
   const std::string dir = scratch.path();
   const std::string wav = soundFile.empty() ? dir + "/sound.wav" : soundFile;
   // OpenAL Soft's wave writer in place of an audio device: the run is the
   // same on every machine, and what the program plays can be measured.
-  {
-    std::ofstream conf(dir + "/alsoft.conf");
-    conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
-         << "[wave]\nfile = " << wav << "\n";
-  }
+  writeFile(dir + "/alsoft.conf",
+            "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
+            "[wave]\nfile = " + wav + "\n");
   std::vector<std::string> env =
-      environmentWith({{"DISPLAY", display.name()}, {"ALSOFT_CONF", dir + "/alsoft.conf"}, {"ALSOFT_DRIVERS", "wave"}});
+      environmentWith({{"DISPLAY", display.name()},
+                       {"ALSOFT_CONF", dir + "/alsoft.conf"},
+                       {"ALSOFT_DRIVERS", audio == Audio::Captured ? "wave" : "no-such-driver"}});
   std::vector<char*> envp = pointers(env);
   std::vector<std::string> args = {programPath()};
   std::vector<char*> argv = pointers(args);
@@ -360,12 +290,7 @@ int Program::waitExit(Seconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Program::log() const {
-  std::ifstream in(scratch.path() + "/log.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Program::log() const { return readFile(scratch.path() + "/log.txt"); }
 
 bool Sound::load(const std::string& path) {
   SF_INFO info;

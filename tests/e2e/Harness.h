@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
+
 namespace e2e {
 
 using Seconds = std::chrono::duration<double>;
@@ -31,19 +33,9 @@ struct Picture {
 };
 
 // A temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return dir; }
+using ::TempDir;
 
- private:
-  std::string dir;
-};
-
-// Xvfb on a display number no one else uses, with one client connection for
+// Xvfb on a display number no one else uses (started by scripts/xvfb.sh), with one client connection for
 // screenshots and input (the XTest extension, as xdotool uses it).
 class VirtualDisplay {
  public:
@@ -65,6 +57,8 @@ class VirtualDisplay {
   void tapKey(unsigned long keysym);
   // The mapped top-level window that offers WM_DELETE_WINDOW, or 0.
   Window findClosableWindow();
+  // Places and sizes a window, as a window manager would.
+  void moveResizeWindow(Window window, int x, int y, int width, int height);
   // What the window manager sends when the window's close control is used.
   void sendDeleteWindow(Window window);
 
@@ -77,12 +71,17 @@ class VirtualDisplay {
   int pointerY = 0;
 };
 
+// Where the program's sound goes: OpenAL Soft's wave writer, or no audio
+// device at all (a driver that does not exist).
+enum class Audio { Captured, NoDevice };
+
 // The built program, started with a fixed argument list in `workDir` on the
 // virtual display. With `soundFile` set, OpenAL Soft writes the program's
 // mixed output to that WAV file instead of an audio device.
 class Program {
  public:
-  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile);
+  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+          Audio audio = Audio::Captured);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

@@ -20,7 +20,8 @@ inline std::string currentTestName() {
 
 class RealProgram : public ::testing::Test {
  protected:
-  explicit RealProgram(const std::string& workDir = sourceDir()) : run(workDir) {}
+  explicit RealProgram(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured)
+      : run(workDir, audio) {}
   void SetUp() override {
     ASSERT_EQ(run.startError(), "");
     ASSERT_TRUE(run.waitForTable()) << "the table never showed: " << tableProblem(run.last) << "\n"

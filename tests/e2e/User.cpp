@@ -31,10 +31,10 @@ bool usable(const Picture& pic, Point p) { return pic.contains(p.x, p.y) && !onF
 
 }  // namespace
 
-Session::Session(const std::string& workDir) {
+Session::Session(const std::string& workDir, Audio audio) {
   if (!display.ok()) return;
   soundPath = scratch.path() + "/sound.wav";
-  program = std::make_unique<Program>(display, workDir, soundPath);
+  program = std::make_unique<Program>(display, workDir, soundPath, audio);
 }
 
 std::string Session::startError() const {

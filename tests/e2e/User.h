@@ -18,7 +18,7 @@ struct Point {
 class Session {
  public:
   // Starts the program in `workDir` (the project's folder by default).
-  explicit Session(const std::string& workDir = sourceDir());
+  explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured);
 
   VirtualDisplay display;
   TempDir scratch;

@@ -29,7 +29,7 @@ struct DamagedCopy {
     if (how == "missing") {
       fs::remove(target);
     } else if (how == "empty") {
-      std::ofstream(target, std::ios::trunc);
+      writeFile(target.string(), "");
     } else {
       // Corrupt: the header overwritten, the length kept.
       std::fstream f(target, std::ios::in | std::ios::out | std::ios::binary);

@@ -259,7 +259,7 @@ void Driver::countChoicesAndAvoidExit() {
     TMenu* exiting = nullptr;
     for (TMenu* m : app->manager->menus) {
       const int n = static_cast<int>(m->items.size());
-      if (m->pointerId == 0 && m->selected >= 0 && m->selected < n && m->items[m->selected].type == 2) exiting = m;
+      if (m->pointerId == 0 && m->selected >= 0 && m->selected < n && m->items[m->selected].type == MenuExit) exiting = m;
     }
     if (!exiting) break;
     if (attempt > 4) fail("a menu keeps \"EXIT\" selected after its pointer moved to the centre");
@@ -269,7 +269,7 @@ void Driver::countChoicesAndAvoidExit() {
   for (TMenu* m : app->manager->menus) {
     if (m->pointerId != 0) continue;
     const int n = static_cast<int>(m->items.size());
-    choices[(m->selected >= 0 && m->selected < n) ? m->items[m->selected].type : -1]++;
+    choices[(m->selected >= 0 && m->selected < n) ? m->items[m->selected].type : MenuNone]++;
   }
 }
 
@@ -469,11 +469,11 @@ void Driver::gestureMenu(bool inBand) {
   const int n = static_cast<int>(menu->items.size());
   for (int i = 0; i < n; i++) {
     const int type = menu->items[i].type;
-    if (type == 2) continue;
+    if (type == MenuExit) continue;
     double weight = 1;
     const bool few = objects < targetObjects();
-    if (type == 1) weight = few ? 0.1 : objects > targetObjects() + 10 ? 4 : 0.5;
-    if (type >= 3) weight = few ? 3 : 0.4;
+    if (type == MenuClear) weight = few ? 0.1 : objects > targetObjects() + 10 ? 4 : 0.5;
+    if (type >= MenuBang) weight = few ? 3 : 0.4;
     options.push_back({i, weight});
   }
   options.push_back({-1, 0.3});
@@ -586,12 +586,12 @@ void Driver::checkCoverage() {
   };
   need(modeMenus > 0, "a mode menu opened");
   need(systemMenus > 0, "a system menu opened");
-  need(choices[1] > 0, "\"CLEAR\" chosen");
-  need(choices[3] > 0, "\"bang\" chosen");
-  need(choices[4] > 0, "\"wall\" chosen");
-  need(choices[5] > 0, "\"string\" chosen");
-  need(choices[-1] > 0, "a menu released with nothing selected");
-  need(choices[2] == 0, "no \"EXIT\"");
+  need(choices[MenuClear] > 0, "\"CLEAR\" chosen");
+  need(choices[MenuBang] > 0, "\"bang\" chosen");
+  need(choices[MenuWall] > 0, "\"wall\" chosen");
+  need(choices[MenuString] > 0, "\"string\" chosen");
+  need(choices[MenuNone] > 0, "a menu released with nothing selected");
+  need(choices[MenuExit] == 0, "no \"EXIT\"");
   need(releasesBeforeMenu > 0, "a release before the menu opened");
   need(holdsDraggedAway > 0, "a hold dragged away");
   need(doubleReleases > 0, "a second release");
@@ -612,10 +612,13 @@ void Driver::printSummary() const {
   std::printf("soak: holds %lld (released early %lld, dragged away %lld), menus opened: mode %lld, system %lld "
               "(after %d..%d frames)\n",
               holds, releasesBeforeMenu, holdsDraggedAway, modeMenus, systemMenus, menuOpenMin, menuOpenMax);
+  auto chosen = [&](int type) {
+    const auto it = choices.find(type);
+    return it == choices.end() ? 0LL : it->second;
+  };
   std::printf("soak: choices reported: none %lld, CLEAR %lld, bang %lld, wall %lld, string %lld, EXIT %lld\n",
-              choices.count(-1) ? choices.at(-1) : 0, choices.count(1) ? choices.at(1) : 0,
-              choices.count(3) ? choices.at(3) : 0, choices.count(4) ? choices.at(4) : 0,
-              choices.count(5) ? choices.at(5) : 0, choices.count(2) ? choices.at(2) : 0);
+              chosen(MenuNone), chosen(MenuClear), chosen(MenuBang), chosen(MenuWall), chosen(MenuString),
+              chosen(MenuExit));
   std::printf("soak: second presses %lld, second releases %lld, stray releases %lld, stray drags %lld, "
               "window resizes %lld\n",
               secondPresses, doubleReleases, strayReleases, strayDrags, resizes);

@@ -8,35 +8,22 @@
 //   bouncer_fuzz_load [--seed N] [--rounds N]
 //
 // Run from the project folder (it reads data/); works in a temporary folder.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "Rng.h"
+#include "ScratchDir.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using Bytes = std::string;
 
 void mutate(Bytes& b, soak::Rng& rng) {
   static const unsigned char interesting[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE, 0x10, 0x20, 0x40};
@@ -101,10 +88,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  char pattern[] = "/tmp/bouncer-fuzz-XXXXXX";
-  const std::string root = mkdtemp(pattern);
-  mkdir((root + "/data").c_str(), 0755);
-  if (chdir(root.c_str()) != 0) return 2;
+  ScratchDir scratch;
 
   // The loop's own console: the load errors are expected, one a round.
   ofSetLogLevel(OF_LOG_FATAL_ERROR);
@@ -116,7 +100,7 @@ int main(int argc, char** argv) {
     const int which = rng.below(3);
     Bytes bytes = originals[which];
     mutate(bytes, rng);
-    writeFile(std::string("data/") + names[which], bytes);
+    scratch.write(names[which], bytes);
     if (which < 2) {
       ofSoundPlayer player;
       if (player.loadSound(names[which], false)) {
@@ -142,6 +126,5 @@ int main(int argc, char** argv) {
   ofSoundShutdown();
   std::printf("bouncer_fuzz_load: seed %llu, %ld rounds: %ld damaged samples and %ld damaged fonts still loaded\n",
               seed, rounds, loadedSounds, loadedFonts);
-  if (chdir("/") == 0) std::system(("rm -rf '" + root + "'").c_str());
   return 0;
 }

@@ -43,12 +43,18 @@ timeout 30 env DISPLAY="$dead" "$bouncer" >"$log" 2>&1
 judge "DISPLAY $dead, no server" $? "$log"
 
 # A display that dies under the running program.
-# Xvfb picks a free number itself and tells it once it accepts clients.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$log" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 1 200); do [ -s "$log" ] && break; sleep 0.05; done
-lost=":$(head -n 1 "$log")"
-(sleep 4; kill "$xvfb") &
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+bouncer_start_xvfb
+lost=$DISPLAY
+# The server goes once the program's window is on it (or after 30 s).
+(
+  for _ in $(seq 1 300); do
+    xwininfo -display "$lost" -root -children 2>/dev/null | grep -Eq '^ +[1-9][0-9]* child' && break
+    sleep 0.1
+  done
+  sleep 1
+  kill "$BOUNCER_XVFB_PID"
+) &
 timeout 60 env DISPLAY="$lost" ALSOFT_DRIVERS=null "$bouncer" >"$log" 2>&1
 status=$?
 if grep -q "cannot open the X display" "$log"; then

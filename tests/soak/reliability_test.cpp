@@ -10,8 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "Files.h"
 #include "Rng.h"
 #include "ScratchDir.h"
 #include "TManager.h"
@@ -27,18 +26,6 @@
 #include "ofSoundPlayer.h"
 
 namespace {
-
-using Bytes = std::vector<char>;
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A copy of the project's data/ in a scratch folder, which is the working
 // directory meanwhile; the program's console (standard error) goes to a file.
@@ -64,8 +51,7 @@ class Scene {
 
   std::string console() const {
     std::fflush(stderr);
-    Bytes text = readFile("console.txt");
-    return std::string(text.begin(), text.end());
+    return readFile("console.txt");
   }
 
  private:
@@ -73,7 +59,7 @@ class Scene {
   int savedStderr = -1;
 };
 
-enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, HalfCut };
+enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, Pipe, HalfCut };
 
 const char* damageName(Damage d) {
   switch (d) {
@@ -83,6 +69,7 @@ const char* damageName(Damage d) {
     case Damage::Garbage: return "garbage";
     case Damage::OtherFormat: return "another format";
     case Damage::Folder: return "a folder";
+    case Damage::Pipe: return "a named pipe";
     case Damage::HalfCut: return "cut in half";
   }
   return "";
@@ -90,7 +77,7 @@ const char* damageName(Damage d) {
 
 void damage(const Scene& scene, const std::string& name, Damage how) {
   const std::string file = scene.path(name);
-  Bytes bytes = readFile(file);
+  std::string bytes = readFile(file);
   switch (how) {
     case Damage::Missing: std::remove(file.c_str()); break;
     case Damage::Empty: writeFile(file, {}); break;
@@ -114,6 +101,10 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
       std::remove(file.c_str());
       mkdir(file.c_str(), 0755);
       break;
+    case Damage::Pipe:
+      std::remove(file.c_str());
+      mkfifo(file.c_str(), 0644);
+      break;
     case Damage::HalfCut:
       bytes.resize(bytes.size() / 2);
       writeFile(file, bytes);
@@ -125,6 +116,7 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
 // onto a wall, "CLEAR", and the exit hook. Records what it saw.
 struct Play {
   bool menuFontLoaded = true;
+  int menusOpened = 0;
   bool wallSampleLoaded = false;
   bool stringSampleLoaded = false;
   int maxWallVoices = 0;
@@ -144,6 +136,7 @@ struct Play {
   void choose(HeadlessApp& run, int x, int y, double degrees) {
     run.window.press(x, y);
     frames(run, 12);
+    menusOpened += static_cast<int>(run.app->manager->menus.size());
     if (!run.app->manager->menus.empty()) menuFontLoaded = menuFontLoaded && run.app->manager->menus.back()->font.isLoaded();
     const double r = degrees * OF_PI / 180.0;
     run.window.drag(static_cast<int>(std::lround(x + 50 * std::cos(r))), static_cast<int>(std::lround(y + 50 * std::sin(r))));
@@ -179,6 +172,16 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The start of the reason a damaged sample's load error gives.
+std::string sampleReason(Damage how) {
+  switch (how) {
+    case Damage::Missing: return "not found\n";
+    case Damage::Folder:
+    case Damage::Pipe: return "not a regular file\n";
+    default: return "not a sound file libsndfile can read (";
+  }
+}
+
 struct BadFile {
   const char* name;
   Damage how;
@@ -201,7 +204,9 @@ TEST_P(BadData, GoesOnWithoutIt) {
   Scene scene;
   damage(scene, name, bad.how);
   Play play;
+  alarm(120);  // a load that blocks (on the pipe) ends the run, not hangs it
   play.run();
+  alarm(0);
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
 
@@ -224,9 +229,16 @@ TEST_P(BadData, GoesOnWithoutIt) {
     EXPECT_EQ(play.maxStringVoices, 1) << "a good string sample did not loop on one voice";
   }
 
-  // The throw-away wall at start-up and the placed wall each report wall.wav.
+  // The throw-away wall at start-up and the placed wall each report wall.wav,
+  // with the reason.
   EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/wall.wav"), wall ? 2 : 0);
   EXPECT_EQ(count(console, "OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav"), text ? 1 : 0);
+  if (wall || text) {
+    EXPECT_EQ(count(console, "Could not load sound file data/" + name + ": " + sampleReason(bad.how)), wall ? 2 : 1);
+  }
+  // Each menu that could not load its font says so, and why, once.
+  EXPECT_EQ(count(console, "OF_ERROR: ofTrueTypeFont: Could not load font data/verdana.ttf: "),
+            font ? play.menusOpened : 0);
   // A menu without its font reports each label it could not draw.
   const int unlabelled = count(console, "OF_ERROR: ofTrueTypeFont::drawString: font not loaded");
   if (font) {
@@ -244,12 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"verdana.ttf", Damage::Missing}, BadFile{"verdana.ttf", Damage::Empty},
                       BadFile{"verdana.ttf", Damage::Header}, BadFile{"verdana.ttf", Damage::Garbage},
                       BadFile{"verdana.ttf", Damage::OtherFormat}, BadFile{"verdana.ttf", Damage::Folder},
+                      BadFile{"verdana.ttf", Damage::Pipe},
                       BadFile{"wall.wav", Damage::Missing}, BadFile{"wall.wav", Damage::Empty},
                       BadFile{"wall.wav", Damage::Header}, BadFile{"wall.wav", Damage::Garbage},
                       BadFile{"wall.wav", Damage::OtherFormat}, BadFile{"wall.wav", Damage::Folder},
+                      BadFile{"wall.wav", Damage::Pipe},
                       BadFile{"string.wav", Damage::Missing}, BadFile{"string.wav", Damage::Empty},
                       BadFile{"string.wav", Damage::Header}, BadFile{"string.wav", Damage::Garbage},
-                      BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder}),
+                      BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder},
+                      BadFile{"string.wav", Damage::Pipe}),
     caseName);
 
 class HalfFile : public ::testing::TestWithParam<const char*> {};

@@ -1,6 +1,6 @@
 #include "AppHarness.h"
 
-#include <cstdio>
+#include "Pixels.h"
 
 HeadlessApp::HeadlessApp(int width, int height) : window(width, height) {
   ofSetupOpenGL(&window, width, height, OF_FULLSCREEN);
@@ -33,15 +33,8 @@ Rgb pixelAt(const ofFramePixels& frame, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-int darkness(const ofFramePixels& frame, int x, int y) {
-  Rgb c = pixelAt(frame, x, y);
-  return 255 - (c.r + c.g + c.b) / 3;
-}
+int darkness(const ofFramePixels& frame, int x, int y) { return darkness(frame.at(x, y)); }
 
-void savePpm(const ofFramePixels& frame, const char* path) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", frame.width, frame.height);
-  std::fwrite(frame.rgb.data(), 1, frame.rgb.size(), f);
-  std::fclose(f);
+bool savePng(const ofFramePixels& frame, const std::string& path) {
+  return savePng(path, frame.width, frame.height, frame.rgb.data());
 }

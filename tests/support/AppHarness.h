@@ -1,6 +1,8 @@
 #pragma once
 // Runs the application as the frame loop would: on the headless window for
 // logic, or on a real GL window on the X display for pictures.
+#include <string>
+
 #include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
@@ -43,5 +45,5 @@ struct Rgb {
 Rgb pixelAt(const ofFramePixels& frame, int x, int y);
 // Darkness 0 (white) to 255 (black): 255 minus the mean channel.
 int darkness(const ofFramePixels& frame, int x, int y);
-// Writes the frame as a PNG-readable PPM, for looking at a failing picture.
-void savePpm(const ofFramePixels& frame, const char* path);
+// Writes the frame as a PNG file, for looking at a failing picture.
+bool savePng(const ofFramePixels& frame, const std::string& path);

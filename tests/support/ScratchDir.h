@@ -4,6 +4,8 @@
 // the folder goes, with the object.
 #include <string>
 
+#include "Files.h"
+
 class ScratchDir {
  public:
   ScratchDir();
@@ -18,6 +20,6 @@ class ScratchDir {
   const std::string& original() const { return previous; }
 
  private:
-  std::string path;
+  TempDir dir;
   std::string previous;
 };

@@ -1,19 +1,10 @@
-// Sound output of the test process. No machine that runs the tests has audio
-// hardware, so the sound system runs on OpenAL Soft's loopback device: nothing
-// reaches a device, and every voice stays exactly as a test left it until the
-// test mixes the output with ofSoundRender. For the tests that open a real
-// device, the null backend is the only driver: it always opens ("No Output")
-// and plays into nothing. Both are set here, before main, because OpenAL Soft
-// reads ALSOFT_DRIVERS once, at its first use in the process.
+#include "SoundOutput.h"
+
 #include <cstdlib>
 
 #include "ofSoundPlayer.h"
 
-namespace {
-struct TestSoundOutput {
-  TestSoundOutput() {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    ofSoundSetRenderedOutput(44100);
-  }
-} testSoundOutput;
-}  // namespace
+void useTestSoundOutput() {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  ofSoundSetRenderedOutput(44100);
+}

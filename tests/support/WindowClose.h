@@ -1,15 +1,9 @@
 #pragma once
-// The window system's close control, as a window manager uses it: a
-// WM_DELETE_WINDOW request sent to the window.
+// The window system's close control, as a window manager uses it.
 #include <X11/Xlib.h>
 
-inline void requestWindowClose(Display* display, Window window) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-}
+// The mapped top-level window that offers WM_DELETE_WINDOW (the program's
+// window), or 0.
+Window findClosableWindow(Display* display);
+// A WM_DELETE_WINDOW request sent to the window.
+void requestWindowClose(Display* display, Window window);

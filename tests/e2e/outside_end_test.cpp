@@ -1,0 +1,165 @@
+// Ends that come from outside the real program: a termination signal (Ctrl-C,
+// a logout, a service stop) ends it through the exit path, so the sound it
+// was playing is closed properly, with the status a shell expects; losing
+// its window or its X connection ends it with one clear line.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RealProgram.h"
+
+using namespace e2e;
+using std::chrono::seconds;
+
+namespace {
+
+// The program's process: the child of this test process that runs it.
+pid_t programPid() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path program = fs::canonical(programPath(), ec);
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::read_symlink(entry.path() / "exe", ec) != program) continue;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == getpid()) return std::stoi(name);
+  }
+  return -1;
+}
+
+uint32_t le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// "" when the WAV file's header was finished: the RIFF size and the size of
+// its data chunk agree with the file's length. A writer stopped before it
+// closed leaves them as they were when it began.
+std::string waveHeaderProblem(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    return "not a RIFF WAVE file (" + std::to_string(bytes.size()) + " bytes)";
+  }
+  std::ostringstream problem;
+  if (le32(bytes, 4) + 8ull != bytes.size()) {
+    problem << "RIFF size " << le32(bytes, 4) << " in a file of " << bytes.size() << " bytes";
+    return problem.str();
+  }
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + le32(bytes, at + 4) + (le32(bytes, at + 4) & 1)) {
+    if (bytes.compare(at, 4, "data") != 0) continue;
+    const uint64_t end = at + 8ull + le32(bytes, at + 4);
+    if (end == bytes.size()) return "";
+    problem << "the data chunk ends at " << end << " in a file of " << bytes.size() << " bytes";
+    return problem.str();
+  }
+  return "no data chunk";
+}
+
+// What the program said on the console, line by line.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+struct SignalCase {
+  int signal;
+  const char* name;
+  int status;  // 128 + the signal's number
+};
+
+class TerminationSignal : public RealProgram, public ::testing::WithParamInterface<SignalCase> {};
+
+// Two ways another client takes the window away.
+struct LossCase {
+  const char* name;
+  void (*lose)(Display* other, Window window);
+  const char* words;  // what the one line says
+};
+
+class LostWindow : public RealProgram, public ::testing::WithParamInterface<LossCase> {};
+
+}  // namespace
+
+TEST_P(TerminationSignal, EndsThePlayingProgramThroughTheExitPathWithItsStatus) {
+  const SignalCase& c = GetParam();
+  // The program inherits this process's dispositions, and keeps a signal
+  // that it finds ignored at start ignored.
+  struct sigaction inherited = {};
+  ASSERT_EQ(sigaction(c.signal, nullptr, &inherited), 0);
+  ASSERT_NE(inherited.sa_handler, SIG_IGN) << c.name << " is ignored in the test process, so in the program too";
+  // A bang whose balls knock on a wall: the sound system is playing.
+  const Point wall{605, 200}, body{300, 300};
+  ASSERT_TRUE(run.choose("wall", wall));
+  ASSERT_TRUE(run.choose("bang", body));
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && handleAt(pic, body); }));
+  const Picture before = run.last;
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
+      << "no ball hit the wall";
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0) << "the program's process was not found";
+  ASSERT_EQ(kill(pid, c.signal), 0);
+  EXPECT_EQ(run.exitStatus(), c.status);
+  EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
+  // The exit path closed the audio device: the captured mix is a whole WAV
+  // file, with the knock in it.
+  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
+  Sound sound;
+  ASSERT_TRUE(run.sound(sound)) << "libsndfile cannot read the captured sound";
+  EXPECT_GT(sound.samples.size(), 0u);
+  EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminationSignal,
+                         ::testing::Values(SignalCase{SIGINT, "SIGINT", 130}, SignalCase{SIGTERM, "SIGTERM", 143},
+                                           SignalCase{SIGHUP, "SIGHUP", 129}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
+  const LossCase& c = GetParam();
+  Window window = 0;
+  ASSERT_TRUE(waitUntil(seconds(10), [&] { return (window = run.display.findClosableWindow()) != 0; }))
+      << "the program's window was not found";
+  Display* other = XOpenDisplay(run.display.name().c_str());
+  ASSERT_NE(other, nullptr);
+  c.lose(other, window);
+  XSync(other, False);
+  XCloseDisplay(other);
+  EXPECT_EQ(run.exitStatus(), 1);
+  const std::string log = run.program->log();
+  const auto said = lines(log);
+  ASSERT_EQ(said.size(), 1u) << log;
+  EXPECT_EQ(said[0].rfind("OF_FATAL_ERROR: ", 0), 0u) << log;
+  EXPECT_NE(said[0].find(c.words), std::string::npos) << log;
+  EXPECT_NE(said[0].find("\"" + run.display.name() + "\""), std::string::npos) << "the line does not name the display";
+  // It too ends through the exit path, which closes the audio device.
+  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LostWindow,
+    ::testing::Values(
+        LossCase{"Destroyed", [](Display* other, Window window) { XDestroyWindow(other, window); },
+                 "was destroyed by another client"},
+        LossCase{"ClientKilled", [](Display* other, Window window) { XKillClient(other, window); },
+                 "lost the connection to the X display"}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
