@@ -1,7 +1,5 @@
 #include "BGeometry.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "Band.h"
@@ -107,9 +105,9 @@ float bSegmentLength(float x1, float y1, float x2, float y2) {
 }
 
 void bDrawBar(float x1, float y1, float x2, float y2, float w) {
-  glPushMatrix();
-  glTranslatef(x1, y1, 0);
-  glRotatef(ofRadToDeg(bSegmentAngle(x1, y1, x2, y2)), 0, 0, 1);
+  ofPushMatrix();
+  ofTranslate(x1, y1);
+  ofRotateZ(ofRadToDeg(bSegmentAngle(x1, y1, x2, y2)));
   ofRect(0, -w / 2, ofDist(x1, y1, x2, y2), w);
-  glPopMatrix();
+  ofPopMatrix();
 }

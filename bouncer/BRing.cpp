@@ -1,7 +1,5 @@
 #include "BRing.h"
 
-#include <GL/gl.h>
-
 #include "ofGraphics.h"
 #include "ofMath.h"
 
@@ -24,8 +22,8 @@ void BRing::draw() {
   // In double throughout: at radius 40.000004 this gives 152, not 153.
   int a = static_cast<int>((255 - static_cast<double>(radius) / maxRadius * 255) * intensity);
   ofSetColor(0, 0, 0, a);
-  glLineWidth(3);
+  ofSetLineWidth(3);
   ofNoFill();
   ofCircle(x, y, radius);
-  glLineWidth(1);
+  ofSetLineWidth(1);
 }

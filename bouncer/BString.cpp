@@ -1,7 +1,5 @@
 #include "BString.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "BGeometry.h"
@@ -57,10 +55,10 @@ void BString::draw() {
   float half = length / 2;
   float disp = static_cast<float>(std::sin(static_cast<double>(ofDegToRad(phase))) * amplitude);
 
-  glPushMatrix();
-  glTranslatef(start->x, start->y, 0);
-  glRotatef(ofRadToDeg(getAngle()), 0, 0, 1);
-  glLineWidth(2);
+  ofPushMatrix();
+  ofTranslate(start->x, start->y);
+  ofRotateZ(ofRadToDeg(getAngle()));
+  ofSetLineWidth(2);
 
   // Ten curves through shaken middle points blur the string as it swings.
   float jitter = amplitude * 0.5f;
@@ -76,8 +74,8 @@ void BString::draw() {
     ofEndShape(false);
   }
 
-  glLineWidth(1);
-  glPopMatrix();
+  ofSetLineWidth(1);
+  ofPopMatrix();
 }
 
 void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }

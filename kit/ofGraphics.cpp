@@ -189,6 +189,13 @@ bool ofIsCircleResolutionSet() { return state.circleSet; }
 void ofSetupCircle() { ofSetCircleResolution(22); }
 int ofGetCircleResolution() { return state.circleRes; }
 
+void ofSetLineWidth(float width) { glLineWidth(width); }
+
+void ofPushMatrix() { glPushMatrix(); }
+void ofPopMatrix() { glPopMatrix(); }
+void ofTranslate(float x, float y) { glTranslatef(x, y, 0); }
+void ofRotateZ(float degrees) { glRotatef(degrees, 0, 0, 1); }
+
 void ofRect(float x, float y, float w, float h) {
   OutlineSmoothing smooth;
   if (smooth.changesNothing()) return;
@@ -272,6 +279,13 @@ void ofEndShape(bool close) {
 }
 
 const std::vector<ofPoint>& ofGetLastShapePoints() { return lastShapePoints; }
+
+void ofDrawPrimitive(ofPrimitiveMode mode, const ofPoint* points, int count) {
+  static const GLenum glMode[] = {GL_TRIANGLE_FAN, GL_LINE_STRIP, GL_LINE_LOOP};
+  glBegin(glMode[mode]);
+  for (int i = 0; i < count; i++) glVertex2f(points[i].x, points[i].y);
+  glEnd();
+}
 
 void ofDrawBitmapString(const std::string& text, float x, float y) {
   if (!ofHasGlut()) return;

@@ -48,6 +48,17 @@ bool ofIsCircleResolutionSet();
 void ofSetupCircle();
 int ofGetCircleResolution();
 
+// Width in pixels of the lines and outlines drawn after it.
+void ofSetLineWidth(float width);
+
+// The current transform, applied to everything drawn after it: pushed and
+// popped, moved by (x, y), turned about the z axis by degrees (positive
+// turns from +x towards +y, clockwise on the screen).
+void ofPushMatrix();
+void ofPopMatrix();
+void ofTranslate(float x, float y);
+void ofRotateZ(float degrees);
+
 void ofRect(float x, float y, float w, float h);
 void ofCircle(float x, float y, float r);
 void ofLine(float x1, float y1, float x2, float y2);
@@ -60,6 +71,12 @@ void ofCurveVertex(float x, float y);
 void ofEndShape(bool close);
 // The points that the last ofEndShape drew.
 const std::vector<ofPoint>& ofGetLastShapePoints();
+
+// One primitive through the points in order, in the current colour, without
+// reading or changing the fill mode or smoothing: a triangle fan, an open
+// line strip, or a line loop that closes back to the first point.
+enum ofPrimitiveMode { OF_PRIMITIVE_TRIANGLE_FAN, OF_PRIMITIVE_LINE_STRIP, OF_PRIMITIVE_LINE_LOOP };
+void ofDrawPrimitive(ofPrimitiveMode mode, const ofPoint* points, int count);
 
 // GLUT's 8 by 13 bitmap font, the left end of the baseline at (x, y).
 void ofDrawBitmapString(const std::string& text, float x, float y);

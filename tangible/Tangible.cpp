@@ -1,7 +1,5 @@
 #include "Tangible.h"
 
-#include <GL/gl.h>
-
 #include "Band.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -66,7 +64,7 @@ bool Tangible::isOutside() {
 
 void Tangible::draw() {
   if (!visible) return;
-  glLineWidth(grabbed ? 4 : 1);
+  ofSetLineWidth(grabbed ? 4 : 1);
   float left = x - side / 2;
   float top = y - side / 2;
   ofSetColor(255, 255, 255, 200);
@@ -76,5 +74,5 @@ void Tangible::draw() {
   ofNoFill();
   ofRect(left, top, side, side);
   ofRect(left + 2, top + 2, side - 4, side - 4);
-  glLineWidth(1);
+  ofSetLineWidth(1);
 }

@@ -1,15 +1,14 @@
 #include "ofCircleSlice.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "ofGraphics.h"
 #include "ofMath.h"
 
 namespace {
-// Room for the largest circle resolution.
-ofPoint rim[1024];
+// The centre, then room for the rim at the largest circle resolution.
+ofPoint vertices[1 + 1024];
+ofPoint* const rim = vertices + 1;
 int rimCount = 0;
 }  // namespace
 
@@ -30,6 +29,7 @@ void ofCircleSlice(float x, float y, float radius, float lowAngle, float highAng
       wrap ? static_cast<float>((OF_TWO_PI - lowAngle) + highAngle) : highAngle - lowAngle;
   const float step = span / (n - 1);
 
+  vertices[0] = {x, y};
   rimCount = n;
   float a = lowAngle;
   for (int i = 0; i < n; i++) {
@@ -38,11 +38,9 @@ void ofCircleSlice(float x, float y, float radius, float lowAngle, float highAng
     a = a + step;
   }
 
-  GLenum primitive = !outline ? GL_TRIANGLE_FAN : (closed ? GL_LINE_LOOP : GL_LINE_STRIP);
-  glBegin(primitive);
-  glVertex2f(x, y);
-  for (int i = 0; i < n; i++) glVertex2f(rim[i].x, rim[i].y);
-  glEnd();
+  const ofPrimitiveMode mode =
+      !outline ? OF_PRIMITIVE_TRIANGLE_FAN : (closed ? OF_PRIMITIVE_LINE_LOOP : OF_PRIMITIVE_LINE_STRIP);
+  ofDrawPrimitive(mode, vertices, 1 + n);
 
   if (smooth) ofEndSmoothing();
 }

@@ -1,5 +1,6 @@
 // The kit's drawing leaves GL state as it found it where anything can see
-// it, skips only what changes no pixel, and draws many shapes as it draws few.
+// it, skips only what changes no pixel, and draws many shapes as it draws few;
+// its transforms and line width place and widen what follows them.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -167,4 +168,61 @@ TEST(KitDrawingState, CurveVertexAppendsTenCatmullRomPointsFromTheFourthOn) {
   ASSERT_EQ(ofGetLastShapePoints().size(), 30u);
   EXPECT_EQ(ofGetLastShapePoints()[10].x, 20);
   EXPECT_EQ(ofGetLastShapePoints()[29].x, 40);
+}
+
+// The transform calls as walls and strings use them: move to a point, turn
+// about it, draw, and pop back to the window's own pixels.
+TEST(KitTransform, TranslateAndRotateZPlaceShapesAndPopRestores) {
+  GlutApp run;
+  const ofFramePixels f = renderCanvas([] {
+    ofSetColor(0, 0, 0);
+    ofFill();
+    ofPushMatrix();
+    ofTranslate(400, 300);
+    ofPushMatrix();
+    ofRotateZ(90);
+    ofRect(0, -5, 100, 10);
+    ofPopMatrix();
+    ofRect(-5, -5, 10, 10);
+    ofPopMatrix();
+    ofRect(600, 300, 10, 10);
+  });
+  struct Case {
+    const char* what;
+    int x, y;
+    bool dark;
+  };
+  const Case cases[] = {
+      {"a 90-degree turn takes +x down the screen", 400, 380, true},
+      {"not up the screen", 400, 220, false},
+      {"nor left unturned along +x", 480, 300, false},
+      {"the inner pop keeps the move", 400, 300, true},
+      {"the inner pop undoes the turn", 300, 400, false},
+      {"the outer pop undoes the move", 605, 305, true},
+      {"where a kept move would have put it", 1005, 605, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(darkness(f, c.x, c.y) > 200, c.dark) << c.what << " (" << c.x << ", " << c.y << ")";
+  }
+}
+
+TEST(KitTransform, LineWidthWidensOutlinesUntilSetBack) {
+  GlutApp run;
+  const ofFramePixels f = renderCanvas([] {
+    ofSetColor(0, 0, 0);
+    ofNoFill();
+    ofSetLineWidth(5);
+    ofRect(200, 200, 100, 100);
+    ofSetLineWidth(1);
+    ofRect(500, 200, 100, 100);
+  });
+  // Dark pixels across each square's left edge, halfway down.
+  auto across = [&](int edge) {
+    int n = 0;
+    for (int x = edge - 10; x <= edge + 10; x++) n += darkness(f, x, 250) > 40;
+    return n;
+  };
+  EXPECT_GE(across(200), 4);
+  EXPECT_LE(across(500), 2);
+  EXPECT_GE(across(500), 1);
 }
