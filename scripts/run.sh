@@ -13,7 +13,7 @@ fi
 # In the background, so that the script outlives the program and passes on
 # Ctrl-C and SIGTERM; a background command starts with Ctrl-C ignored, which
 # the program would keep, so env gives it the default action back.
-env --default-signal=INT,QUIT "${BUILD_DIR:-build}/bouncer" &
+env --default-signal=INT,QUIT "${BUILD_DIR:-build}/bin/bouncer" &
 program=$!
 trap 'kill -INT "$program" 2>/dev/null || true' INT
 trap 'kill -TERM "$program" 2>/dev/null || true' TERM
