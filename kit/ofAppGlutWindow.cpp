@@ -206,20 +206,7 @@ void ofAppGlutWindow::pass() {
     readSize();
   }
   displayFrame();
-  if (capture) {
-    frame.width = width;
-    frame.height = height;
-    std::vector<unsigned char> raw(static_cast<size_t>(frame.width) * frame.height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-    frame.rgb.resize(raw.size());
-    const size_t row = static_cast<size_t>(frame.width) * 3;
-    for (int y = 0; y < frame.height; y++) {
-      std::copy(raw.begin() + (frame.height - 1 - y) * row, raw.begin() + (frame.height - y) * row,
-                frame.rgb.begin() + y * row);
-    }
-  }
+  if (capture) frame = ofReadBackBuffer(width, height);
   glutSwapBuffers();
   if (manualLoop) glutMainLoopEvent();
 }
@@ -229,4 +216,20 @@ int ofAppGlutWindow::getHeight() { return created ? height : 0; }
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) {
   if (created) glutPositionWindow(x, y);
+}
+
+ofFramePixels ofReadBackBuffer(int width, int height) {
+  ofFramePixels frame;
+  frame.width = width;
+  frame.height = height;
+  std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+  frame.rgb.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; y++) {
+    std::copy(raw.begin() + (height - 1 - y) * row, raw.begin() + (height - y) * row, frame.rgb.begin() + y * row);
+  }
+  return frame;
 }

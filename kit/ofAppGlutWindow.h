@@ -12,6 +12,10 @@ struct ofFramePixels {
   const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
 };
 
+// The current GL context's back buffer from (0, 0) to (width, height), rows
+// turned to run from the top.
+ofFramePixels ofReadBackBuffer(int width, int height);
+
 // The program's window on freeglut: double-buffered, an empty title, full
 // screen from the first frame it displays in screen mode OF_FULLSCREEN. Each
 // pass of its loop is an update, then a display; nothing else draws. SIGINT,

@@ -76,14 +76,18 @@ void update() {
   if (app) app->update();
 }
 
-void display(int width, int height) {
+void setupScreen(int width, int height) {
   glViewport(0, 0, width, height);
-  ofClearWithBackground();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, height, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
+
+void display(int width, int height) {
+  setupScreen(width, height);
+  ofClearWithBackground();
   if (app) app->draw();
   ofSettleSmoothing();
   displayed = true;

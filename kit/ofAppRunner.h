@@ -32,8 +32,10 @@ bool ofHasGlut();
 // The steps of the frame loop, shared by the windows.
 namespace ofCore {
 void update();
-// Viewport to the window's size, clear with the background colour, a pixel
-// projection with the origin top left and y down, then the app's draw.
+// Viewport to the window's size and a pixel projection with the origin top
+// left and y down.
+void setupScreen(int width, int height);
+// The screen set up, a clear with the background colour, then the app's draw.
 void display(int width, int height);
 // Pointer input is ignored until the first frame has been displayed; then it
 // reaches the app's callback first and the kit's event after it.

@@ -1,9 +1,7 @@
 #include "Pixels.h"
 
-#include <GL/gl.h>
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 
 int darkness(const unsigned char* rgb) { return 255 - (rgb[0] + rgb[1] + rgb[2]) / 3; }
@@ -27,20 +25,4 @@ bool savePng(const std::string& path, int width, int height, const unsigned char
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
-}
-
-ofFramePixels readBackBuffer(int width, int height) {
-  ofFramePixels frame;
-  frame.width = width;
-  frame.height = height;
-  std::vector<unsigned char> raw(static_cast<size_t>(width) * height * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-  frame.rgb.resize(raw.size());
-  const size_t row = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; y++) {
-    std::copy(raw.begin() + (height - 1 - y) * row, raw.begin() + (height - y) * row, frame.rgb.begin() + y * row);
-  }
-  return frame;
 }

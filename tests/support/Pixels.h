@@ -3,13 +3,8 @@
 // back from the GL window or taken from the X screen.
 #include <string>
 
-#include "ofAppGlutWindow.h"
-
 // Darkness 0 (white) to 255 (black) of one RGB pixel: 255 minus the mean
 // channel.
 int darkness(const unsigned char* rgb);
 // Writes an RGB picture as a PNG file, for looking at a failing picture.
 bool savePng(const std::string& path, int width, int height, const unsigned char* rgb);
-// The current GL context's back buffer from (0, 0) to (width, height), rows
-// turned to run from the top.
-ofFramePixels readBackBuffer(int width, int height);
