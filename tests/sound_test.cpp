@@ -1,5 +1,5 @@
 // Sound players, the shared voices and our two samples. The test process plays
-// on OpenAL Soft's loopback device (tests/support/SoundOutput.cpp): voices are
+// on OpenAL Soft's loopback device (useTestSoundOutput, called by the test main): voices are
 // read straight from their OpenAL sources and the mix is rendered on demand.
 #include <AL/al.h>
 #include <AL/alc.h>
