@@ -1,6 +1,7 @@
 // Sound players, the shared voices and our two samples. The test process plays
-// on OpenAL Soft's loopback device (useTestSoundOutput, called by the test main): voices are
-// read straight from their OpenAL sources and the mix is rendered on demand.
+// on OpenAL Soft's loopback device (useTestSoundOutput, called by the test
+// main): voices are read straight from their OpenAL sources and the mix is
+// rendered on demand.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
