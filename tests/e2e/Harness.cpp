@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -290,7 +291,16 @@ int Program::waitExit(Seconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool Program::signal(int signal) { return running() && kill(pid, signal) == 0; }
+
 std::string Program::log() const { return readFile(scratch.path() + "/log.txt"); }
+
+std::vector<std::string> Program::logLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(log());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 bool Sound::load(const std::string& path) {
   SF_INFO info;

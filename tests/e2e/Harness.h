@@ -91,7 +91,11 @@ class Program {
   // was killed by a signal or had not ended within `limit` (then it is
   // killed).
   int waitExit(Seconds limit);
+  // Sends `signal` to the program while it runs; false when it has ended.
+  bool signal(int signal);
   std::string log() const;
+  // What the program said on the console, line by line.
+  std::vector<std::string> logLines() const;
 
  private:
   TempDir scratch;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "RealProgram.h"
@@ -44,9 +43,8 @@ class DamagedData : private DamagedCopy, public RealProgram, public ::testing::W
   std::string file() const { return std::get<0>(GetParam()); }
 };
 
-bool logHasLine(const std::string& log, const std::string& start, const std::string& part) {
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
+bool logHasLine(const Program& program, const std::string& start, const std::string& part) {
+  for (const std::string& line : program.logLines()) {
     if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
   }
   return false;
@@ -63,7 +61,7 @@ TEST_P(DamagedData, StartsLogsTheErrorRunsWithoutItAndEndsWithStatusZeroOnEscape
     for (double deg : {60.0, 180.0, 300.0}) EXPECT_EQ(labelInk(run.last, c, deg), 0) << "a label at " << deg;
     EXPECT_TRUE(run.chooseFromMenu(c, {-50, 0}));
     EXPECT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, c); })) << "no wall from the menu";
-    EXPECT_TRUE(logHasLine(run.program->log(), "OF_ERROR: ", "font")) << run.program->log();
+    EXPECT_TRUE(logHasLine(*run.program, "OF_ERROR: ", "font")) << run.program->log();
   } else {
     // A ball hits the wall, or crosses the string, in silence.
     const bool wall = name == "wall.wav";
@@ -91,7 +89,7 @@ TEST_P(DamagedData, StartsLogsTheErrorRunsWithoutItAndEndsWithStatusZeroOnEscape
           seconds(30)))
           << "the string did not move when a ball crossed it";
     }
-    EXPECT_TRUE(logHasLine(run.program->log(), "OF_ERROR: ", "ofSoundPlayer: Could not load sound file data/" + name))
+    EXPECT_TRUE(logHasLine(*run.program, "OF_ERROR: ", "ofSoundPlayer: Could not load sound file data/" + name))
         << run.program->log();
   }
   run.pressEscape();

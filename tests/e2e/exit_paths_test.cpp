@@ -6,7 +6,6 @@
 // leak shows on the console and changes the exit status.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 
 #include "RealProgram.h"
@@ -30,13 +29,6 @@ void playInstrument(Session& run) {
   ASSERT_TRUE(run.waitToSee([](const Picture& pic) { return wallBar(pic, kWall) && stringLine(pic, kString); }))
       << "the wall and the string are not where they were chosen";
   ASSERT_TRUE(seeBallsPass(run, 520, 495, 630, 530, 1)) << "no ball reached the wall";
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
 }
 
 enum class Busy { Nothing, HandleHeld, MenuOpen, HoldPending };
@@ -107,7 +99,7 @@ TEST_F(NoAudioDevice, WarnsOncePlaysOnSilentlyAndEndsWithStatusZeroOnEscape) {
   if (HasFatalFailure()) return;
   run.pressEscape();
   EXPECT_EQ(run.exitStatus(seconds(60)), 0);
-  const std::vector<std::string> console = lines(run.program->log());
+  const std::vector<std::string> console = run.program->logLines();
   ASSERT_EQ(console.size(), 1u) << run.program->log();
   EXPECT_EQ(console[0].rfind("OF_WARNING: ", 0), 0u) << console[0];
   EXPECT_NE(console[0].find("audio device"), std::string::npos) << console[0];

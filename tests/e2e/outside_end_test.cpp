@@ -5,15 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "RealProgram.h"
 
@@ -21,27 +16,6 @@ using namespace e2e;
 using std::chrono::seconds;
 
 namespace {
-
-// The program's process: the child of this test process that runs it.
-pid_t programPid() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path program = fs::canonical(programPath(), ec);
-  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (fs::read_symlink(entry.path() / "exe", ec) != program) continue;
-    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = 0;
-    pid_t parent = 0;
-    if (rest >> state >> parent && parent == getpid()) return std::stoi(name);
-  }
-  return -1;
-}
 
 uint32_t le32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
@@ -53,8 +27,7 @@ uint32_t le32(const std::string& bytes, size_t at) {
 // its data chunk agree with the file's length. A writer stopped before it
 // closed leaves them as they were when it began.
 std::string waveHeaderProblem(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = readFile(path);
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
     return "not a RIFF WAVE file (" + std::to_string(bytes.size()) + " bytes)";
   }
@@ -71,14 +44,6 @@ std::string waveHeaderProblem(const std::string& path) {
     return problem.str();
   }
   return "no data chunk";
-}
-
-// What the program said on the console, line by line.
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
 }
 
 struct SignalCase {
@@ -115,9 +80,7 @@ TEST_P(TerminationSignal, EndsThePlayingProgramThroughTheExitPathWithItsStatus) 
   const Picture before = run.last;
   ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
       << "no ball hit the wall";
-  const pid_t pid = programPid();
-  ASSERT_GT(pid, 0) << "the program's process was not found";
-  ASSERT_EQ(kill(pid, c.signal), 0);
+  ASSERT_TRUE(run.program->signal(c.signal)) << "the program had ended before the signal";
   EXPECT_EQ(run.exitStatus(), c.status);
   EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
   // The exit path closed the audio device: the captured mix is a whole WAV
@@ -146,7 +109,7 @@ TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   XCloseDisplay(other);
   EXPECT_EQ(run.exitStatus(), 1);
   const std::string log = run.program->log();
-  const auto said = lines(log);
+  const auto said = run.program->logLines();
   ASSERT_EQ(said.size(), 1u) << log;
   EXPECT_EQ(said[0].rfind("OF_FATAL_ERROR: ", 0), 0u) << log;
   EXPECT_NE(said[0].find(c.words), std::string::npos) << log;
