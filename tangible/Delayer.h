@@ -1,7 +1,8 @@
 #pragma once
 
 // A hold opens its menu at the first update that finds more than this many
-// counted since the press: the 12th update after it.
+// updates counted since the press, counted before that update adds its own:
+// the count reads 11 at the 12th update after the press, which opens it.
 constexpr float kHoldUpdates = 10;
 // A drag of more than this many pixels from the press point drops the hold.
 constexpr float kHoldDistance = 10;

@@ -7,7 +7,7 @@
 #include "ofMath.h"
 
 TMenu::TMenu(int id, float cx, float cy)
-    : pointerX(cx), pointerY(cy), x(cx), y(cy), pointerId(id), active(true), radius(100), selected(-1) {
+    : pointerX(cx), pointerY(cy), x(cx), y(cy), pointerId(id), active(true), radius(kMenuRadius), selected(-1) {
   ofAddListener(ofEvents.mouseDragged, this, &TMenu::mouseDraggEvent);
   ofAddListener(ofEvents.mouseReleased, this, &TMenu::mouseReleaseEvent);
   font.loadFont("verdana.ttf", 12, true, false, false);
@@ -45,7 +45,7 @@ void TMenu::draw() {
   if (n >= 2) {
     selected = pointOverPart();
   } else {
-    selected = ofDist(x, y, pointerX, pointerY) < 100 ? 0 : -1;
+    selected = ofDist(x, y, pointerX, pointerY) < kMenuRadius ? 0 : -1;
   }
   // An index past the last slice highlights nothing.
   if (selected >= n) selected = -1;

@@ -6,6 +6,9 @@
 #include "ofEvents.h"
 #include "ofTrueTypeFont.h"
 
+// The menu's radius in pixels; the slices' labels sit half-way out.
+constexpr float kMenuRadius = 100;
+
 // A pie menu of equal slices, opened where a hold began. Dragging the
 // pointer into a slice highlights it; releasing sends the highlighted
 // entry's type (or -1) with the menu's centre.

@@ -4,7 +4,7 @@
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 
-Tangible::Tangible() : pointerId(-1), x(0), y(0), side(25), grabbed(false), visible(true), grid(1) {}
+Tangible::Tangible() : pointerId(-1), x(0), y(0), side(kHandleSide), grabbed(false), visible(true), grid(1) {}
 
 Tangible::~Tangible() {
   if (grabbed) ofRemoveListener(ofEvents.mouseDragged, this, &Tangible::mouseEvent);

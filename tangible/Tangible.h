@@ -1,6 +1,9 @@
 #pragma once
 #include "ofEvents.h"
 
+// A handle's side in pixels.
+constexpr float kHandleSide = 25;
+
 // A square handle on the table, grabbed and dragged by a pointer.
 class Tangible {
  public:
