@@ -7,20 +7,21 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "BBang.h"
+#include "Band.h"
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
 #include "Invariants.h"
+#include "Pointer.h"
 #include "Soak.h"
 #include "SoakSound.h"
+#include "SoundOutput.h"
 #include "TManager.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
@@ -82,45 +83,6 @@ void afterExitHook() {
   std::fflush(stdout);
 }
 
-// Drives the kit as its window would: pointer input through the kit's
-// callbacks, frames through the window's pass.
-class Player {
- public:
-  explicit Player(std::function<void()> pass) : pass(std::move(pass)) {}
-
-  void frames(int n) {
-    for (int i = 0; i < n; i++) {
-      pass();
-      soundAfterFrame();
-    }
-  }
-
-  // Press and hold at (x, y), drag into the slice at `degrees` (clockwise
-  // from 3 o'clock), let a frame show it, and release.
-  void choose(int x, int y, double degrees) {
-    ofCore::mousePressed(x, y, 0);
-    frames(12);
-    const double r = degrees * OF_PI / 180.0;
-    const int px = static_cast<int>(std::lround(x + 50 * std::cos(r)));
-    const int py = static_cast<int>(std::lround(y + 50 * std::sin(r)));
-    ofCore::mouseDragged(px, py, 0);
-    frames(1);
-    ofCore::mouseReleased(px, py, 0);
-    frames(1);
-  }
-
-  void dragHandle(int fromX, int fromY, int toX, int toY) {
-    ofCore::mousePressed(fromX, fromY, 0);
-    ofCore::mouseDragged(toX, toY, 0);
-    frames(1);
-    ofCore::mouseReleased(toX, toY, 0);
-    frames(1);
-  }
-
- private:
-  std::function<void()> pass;
-};
-
 // The window system's close control on the program's own GLUT window, as a
 // window manager sends it.
 void sendCloseRequest() {
@@ -136,7 +98,7 @@ void sendCloseRequest() {
 int runExitPath(const Options& options) {
   path = options.exitVia;
   std::atexit(afterExitHook);
-  soundBeforeStart();
+  useTestSoundOutput();
   // "menu" and "escape" on the headless window; "close" on the GLUT window
   // of the X display, whose close control only a real window has.
   static ofAppHeadlessWindow headless(options.width, options.height);
@@ -152,22 +114,39 @@ int runExitPath(const Options& options) {
   testApp* app = new testApp();
   ofRunApp(app);
   ofSeedRandom(static_cast<unsigned>(options.seed));
-  Player play(pass);
+  // Input through the kit's callbacks, frames through the window's pass,
+  // each followed by a frame's worth of sound.
+  Pointer play([&pass] {
+    pass();
+    mixOneFrameOfSound();
+  });
   play.frames(1);
 
   // Two bangs firing to the right through a string onto a wall, and a
-  // second string and wall elsewhere.
+  // second string and wall elsewhere; each choice shown for a frame.
   const int y = options.height / 2;
-  play.choose(300, y, 60);          // bang
-  play.choose(300, y + 150, 60);    // bang
-  play.choose(500, y - 100, 300);   // string, hanging across the balls' path
-  play.choose(650, y - 100, 180);   // wall, likewise
-  play.choose(900, y - 300, 300);   // string
-  play.choose(1000, y - 300, 180);  // wall
-  // The second bang's head onto its body: period 25.
-  play.dragHandle(400, y + 150, 310, y + 150);
+  const struct {
+    int x, y;
+    MenuType type;
+  } choices[] = {
+      {300, y, MenuBang},        {300, y + 150, MenuBang},
+      {500, y - 100, MenuString},  // hanging across the balls' path
+      {650, y - 100, MenuWall},    // likewise
+      {900, y - 300, MenuString},  {1000, y - 300, MenuWall},
+  };
+  for (const auto& c : choices) {
+    play.holdAndChoose(c.x, c.y, c.type);
+    play.frames(1);
+  }
   TManager* manager = app->manager;
   BBouncer* bouncer = app->bouncer;
+  // The second bang's head onto its body: period 25.
+  if (bouncer->bangs.size() == 2) {
+    play.grabAndDrag(*bouncer->bangs[1]->head, 310, y + 150);
+    play.frames(1);
+    play.release(310, y + 150);
+    play.frames(1);
+  }
   if (bouncer->bangs.size() != 2 || bouncer->walls.size() != 2 || bouncer->strings.size() != 2)
     failExit("the menus did not build the instrument (" + std::to_string(bouncer->bangs.size()) + " bangs, " +
              std::to_string(bouncer->walls.size()) + " walls, " + std::to_string(bouncer->strings.size()) +
@@ -187,11 +166,10 @@ int runExitPath(const Options& options) {
     // Leave the table busy: a handle held by the pointer, an open menu and a
     // pending hold (from further buttons pressed meanwhile).
     const Tangible* body = bouncer->bangs[0]->body;
-    ofCore::mousePressed(static_cast<int>(body->x), static_cast<int>(body->y), 0);
-    ofCore::mouseDragged(static_cast<int>(body->x) + 40, static_cast<int>(body->y) + 30, 0);
+    play.grabAndDrag(*body, static_cast<int>(body->x) + 40, static_cast<int>(body->y) + 30);
     play.frames(1);
     ofCore::mousePressed(options.width / 2, options.height - 200, 1);
-    play.frames(12);
+    play.frames(kFramesUntilMenu);
     ofCore::mousePressed(options.width - 300, 200, 2);
     play.frames(1);
     if (manager->menus.size() != 1 || manager->delayers.size() != 1 || !bouncer->bangs[0]->body->grabbed)
@@ -203,12 +181,8 @@ int runExitPath(const Options& options) {
     sendCloseRequest();
     play.frames(60);
   } else {
-    // "EXIT": the upper half of the system menu, from a hold in the band.
-    ofCore::mousePressed(60, y, 0);
-    play.frames(12);
-    ofCore::mouseDragged(60, y - 50, 0);
-    play.frames(1);
-    ofCore::mouseReleased(60, y - 50, 0);
+    // "EXIT" from the system menu, which a hold in the band opens.
+    play.holdAndChoose(kBandWidth / 2, y, MenuExit);
   }
   failExit("the program went on after the exit path");
 }

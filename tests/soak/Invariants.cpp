@@ -159,7 +159,8 @@ std::string Invariants::afterFrame(testApp* app, long frame) {
   }
   for (const Delayer* d : manager->delayers) {
     if (!d) return "the table lists a null hold";
-    if (d->frames > 11) return "a hold was counted past its 12th update without opening its menu";
+    // The update that reads kHoldUpdates + 1 opens the menu and ends the hold.
+    if (d->frames > kHoldUpdates + 1) return "a hold was counted past the update that opens its menu";
   }
 
   // Kit events: the table listens to press, drag and release; every grabbed

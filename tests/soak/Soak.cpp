@@ -12,9 +12,12 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "Band.h"
 #include "Invariants.h"
+#include "Pointer.h"
 #include "Rng.h"
 #include "SoakSound.h"
+#include "SoundOutput.h"
 #include "TManager.h"
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
@@ -25,8 +28,8 @@ namespace soak {
 
 namespace {
 
-constexpr int kHoldRadius = 10;  // a hold survives drags up to this distance
-constexpr int kMenuRadius = 100;
+// A hold survives drags up to this distance from its press point.
+constexpr int kHoldRadius = static_cast<int>(kHoldDistance);
 
 // Handle kinds, for choosing what to drag and for the coverage count.
 enum HandleKind { BangBody, BangHead, WallStart, WallEnd, StringStart, StringEnd, KindCount };
@@ -38,10 +41,7 @@ enum Destination { OnTable, IntoBand, PastEdge, ZeroRowColumn, BandAndBack, Near
 const char* const kDestinationNames[DestinationCount] = {"table", "band", "past edge", "zero row/column",
                                                          "band and back", "near body", "in place"};
 
-struct Point {
-  int x;
-  int y;
-};
+using Point = PixelPoint;
 
 struct LoggedEvent {
   long long frame;
@@ -176,7 +176,7 @@ void Driver::release(int x, int y) {
 
 void Driver::frame() {
   window.frame();
-  soundAfterFrame();
+  mixOneFrameOfSound();
   frameNo++;
   framesDone = frameNo;
   std::string fault = invariants.afterFrame(app, frameNo);
@@ -219,17 +219,19 @@ bool Driver::offHandles(Point p) const {
 }
 
 Point Driver::tablePoint() {
-  return {rng.between(120, width - 120), rng.between(120, height - 120)};
+  return {rng.between(kBandWidth, width - kBandWidth), rng.between(kBandWidth, height - kBandWidth)};
 }
 
 Point Driver::bandPoint() {
   const int w = width;
   const int h = height;
+  // The band's innermost pixels (see isInBand).
+  const int left = kBandWidth - 1, right = w - kBandWidth + 1, top = kBandWidth - 1, bottom = h - kBandWidth + 1;
   switch (rng.below(4)) {
-    case 0: return {rng.between(0, 119), rng.between(0, h - 1)};
-    case 1: return {rng.between(w - 119, w - 1), rng.between(0, h - 1)};
-    case 2: return {rng.between(0, w - 1), rng.between(0, 119)};
-    default: return {rng.between(0, w - 1), rng.between(h - 119, h - 1)};
+    case 0: return {rng.between(0, left), rng.between(0, h - 1)};
+    case 1: return {rng.between(right, w - 1), rng.between(0, h - 1)};
+    case 2: return {rng.between(0, w - 1), rng.between(0, top)};
+    default: return {rng.between(0, w - 1), rng.between(bottom, h - 1)};
   }
 }
 
@@ -244,12 +246,7 @@ Point Driver::outsidePoint() {
   }
 }
 
-TMenu* Driver::menuAt(Point centre) const {
-  for (TMenu* m : app->manager->menus) {
-    if (m->active && m->x == static_cast<float>(centre.x) && m->y == static_cast<float>(centre.y)) return m;
-  }
-  return nullptr;
-}
+TMenu* Driver::menuAt(Point centre) const { return menuCentredAt(*app->manager, centre.x, centre.y); }
 
 // Every listed menu of pointer 0 reports its last drawn selection on the next
 // release, open or already closed. Counts those choices; never lets "EXIT"
@@ -390,8 +387,7 @@ void Driver::gestureGrab() {
         if (b->head == held) owner = b;
       const double angle = rng.uniform(0, 2 * OF_PI);
       const double distance = rng.uniform(0, 49);
-      to = {static_cast<int>(std::lround(owner->body->x + distance * std::cos(angle))),
-            static_cast<int>(std::lround(owner->body->y + distance * std::sin(angle)))};
+      to = pointAtRadians(owner->body->x, owner->body->y, angle, distance);
       break;
     }
     case StayPut:
@@ -430,8 +426,9 @@ void Driver::gestureMenu(bool inBand) {
   holds++;
 
   // Some holds end before their menu opens: released, or dragged away.
-  const int releaseAt = rng.chance(0.08) ? rng.between(0, 11) : -1;
-  const int dragAwayAt = releaseAt < 0 && rng.chance(0.05) ? rng.between(0, 11) : -1;
+  const int lastBeforeMenu = kFramesUntilMenu - 1;
+  const int releaseAt = rng.chance(0.08) ? rng.between(0, lastBeforeMenu) : -1;
+  const int dragAwayAt = releaseAt < 0 && rng.chance(0.05) ? rng.between(0, lastBeforeMenu) : -1;
   TMenu* menu = nullptr;
   int waited = 0;
   for (; waited < 20 && !menu; waited++) {
@@ -446,18 +443,18 @@ void Driver::gestureMenu(bool inBand) {
       const double distance = rng.uniform(kHoldRadius + 1, 300);
       // One sample beyond the hold's reach ends it; coming back does not
       // bring it back.
-      drag(static_cast<int>(std::lround(p.x + distance * std::cos(angle))),
-           static_cast<int>(std::lround(p.y + distance * std::sin(angle))));
+      const Point away = pointAtRadians(p.x, p.y, angle, distance);
+      drag(away.x, away.y);
       dragPath(p, rng.between(1, 12));
-      for (int i = 0; i < 14; i++) frame();
-      if (menuAt(p)) fail("a hold dragged more than 10 pixels away still opened its menu");
+      for (int i = 0; i < kFramesUntilMenu + 2; i++) frame();
+      if (menuAt(p)) fail("a hold dragged more than " + std::to_string(kHoldRadius) + " pixels away still opened its menu");
       release(pointer.x, pointer.y);
       return;
     }
     jitterAround(p, kHoldRadius);
     menu = menuAt(p);
   }
-  if (!menu) fail("a hold kept within 10 pixels of its press point opened no menu in 20 frames");
+  if (!menu) fail("a hold kept within " + std::to_string(kHoldRadius) + " pixels of its press point opened no menu in 20 frames");
   menuOpenMin = std::min(menuOpenMin, waited);
   menuOpenMax = std::max(menuOpenMax, waited);
   const bool system = menu->items.size() == 2;
@@ -500,9 +497,7 @@ void Driver::gestureMenu(bool inBand) {
   } else {
     distance = rng.uniform(0, 1.4);
   }
-  const double radians = degrees * OF_PI / 180.0;
-  const Point to{static_cast<int>(std::lround(p.x + distance * std::cos(radians))),
-                 static_cast<int>(std::lround(p.y + distance * std::sin(radians)))};
+  const Point to = pointAt(p.x, p.y, degrees, distance);
   dragPath(to, rng.between(1, 6));
   if (pointer.x != to.x || pointer.y != to.y) frame();
   for (int i = rng.chance(0.3) ? rng.between(1, 4) : 0; i > 0; i--) frame();
@@ -634,7 +629,7 @@ void Driver::printSummary() const {
 
 int Driver::run() {
   std::atexit(onProcessExit);
-  soundBeforeStart();
+  useTestSoundOutput();
   ofSetupOpenGL(&window, opt.width, opt.height, OF_FULLSCREEN);
   app = new testApp();
   ofRunApp(app);

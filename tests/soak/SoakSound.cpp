@@ -8,18 +8,6 @@
 
 namespace soak {
 
-namespace {
-constexpr int kRate = 44100;
-constexpr int kFrameSamples = kRate / 60;
-}  // namespace
-
-void soundBeforeStart() { ofSoundSetRenderedOutput(kRate); }
-
-void soundAfterFrame() {
-  static float mix[kFrameSamples];
-  ofSoundRender(mix, kFrameSamples);
-}
-
 std::string soundAtExitEvent() {
   return ofSoundIsStarted() ? "the sound system was still open at the exit event, after which the application is deleted"
                             : "";

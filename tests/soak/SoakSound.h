@@ -1,6 +1,6 @@
 #pragma once
-// The sound system as the soak runs it: on a rendered (loopback) output that
-// reaches no device, advanced by one frame's worth of samples after every
+// The sound system as the soak sees it. The soak plays on the test sound
+// output (SoundOutput.h), mixing one frame's worth of samples after every
 // frame, so that one-shot voices end as they would in real time.
 #include <string>
 
@@ -8,10 +8,6 @@ class testApp;
 
 namespace soak {
 
-// Before the application starts: choose the rendered output.
-void soundBeforeStart();
-// After every frame: mix 1/60 s.
-void soundAfterFrame();
 // At the kit's exit event (after it closed the sound system) and after the
 // exit hook: the sound system must be closed. Empty when it is.
 std::string soundAtExitEvent();

@@ -17,6 +17,7 @@
 #include "Files.h"
 #include "Rng.h"
 #include "ScratchDir.h"
+#include "SoundOutput.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
 
   // The loop's own console: the load errors are expected, one a round.
   ofSetLogLevel(OF_LOG_FATAL_ERROR);
-  ofSoundSetRenderedOutput(44100);
+  useTestSoundOutput();
   soak::Rng rng(seed);
   long loadedSounds = 0, loadedFonts = 0;
   std::vector<float> mix(4096);

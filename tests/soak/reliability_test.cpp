@@ -15,12 +15,14 @@
 
 #include "AppHarness.h"
 #include "BBang.h"
+#include "Band.h"
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
 #include "Files.h"
 #include "Rng.h"
 #include "ScratchDir.h"
+#include "SoundOutput.h"
 #include "TManager.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
@@ -125,43 +127,37 @@ struct Play {
   std::size_t objects = 0;
   std::size_t handlesAfterClear = 99;
 
-  static void frames(HeadlessApp& run, int n) {
-    for (int i = 0; i < n; i++) {
-      run.window.frame();
-      float out[735];
-      ofSoundRender(out, 735);
-    }
-  }
-
-  void choose(HeadlessApp& run, int x, int y, double degrees) {
-    run.window.press(x, y);
-    frames(run, 12);
-    menusOpened += static_cast<int>(run.app->manager->menus.size());
-    if (!run.app->manager->menus.empty()) menuFontLoaded = menuFontLoaded && run.app->manager->menus.back()->font.isLoaded();
-    const double r = degrees * OF_PI / 180.0;
-    run.window.drag(static_cast<int>(std::lround(x + 50 * std::cos(r))), static_cast<int>(std::lround(y + 50 * std::sin(r))));
-    frames(run, 1);
-    run.window.release(x, y);
-    frames(run, 1);
-  }
-
   void run() {
     HeadlessApp run;
+    // Every frame with its frame's worth of sound.
+    Pointer pointer([&run] {
+      run.window.frame();
+      mixOneFrameOfSound();
+    });
+    const TManager& table = *run.app->manager;
+    // A choice from the menu of a hold at (x, y), shown for a frame.
+    auto choose = [&](int x, int y, MenuType type) {
+      pointer.holdAndChoose(x, y, type);
+      // Until the next update the chosen menu is still listed.
+      menusOpened += static_cast<int>(table.menus.size());
+      if (!table.menus.empty()) menuFontLoaded = menuFontLoaded && table.menus.back()->font.isLoaded();
+      pointer.frames(1);
+    };
     BBouncer* bouncer = run.app->bouncer;
-    choose(run, 300, 400, 60);   // bang: balls to the right
-    choose(run, 500, 300, 300);  // string across their path
-    choose(run, 700, 300, 180);  // wall across their path
+    choose(300, 400, MenuBang);    // balls to the right
+    choose(500, 300, MenuString);  // across their path
+    choose(700, 300, MenuWall);    // across their path
     objects = bouncer->bangs.size() + bouncer->walls.size() + bouncer->strings.size();
     if (objects != 3) return;
     wallSampleLoaded = bouncer->walls[0]->sound->isLoaded();
     stringSampleLoaded = bouncer->strings[0]->sound->isLoaded();
     for (int i = 0; i < 300; i++) {
-      frames(run, 1);
+      pointer.frames(1);
       maxWallVoices = std::max(maxWallVoices, bouncer->walls[0]->sound->getVoiceCount());
       maxStringVoices = std::max(maxStringVoices, bouncer->strings[0]->sound->getVoiceCount());
       ballsMet = ballsMet || !bouncer->bangs[0]->rings.empty();
     }
-    choose(run, 60, 500, 90);  // "CLEAR", the system menu's lower half
+    choose(kBandWidth / 2, 500, MenuClear);
     handlesAfterClear = run.app->manager->tangibles.size();
   }
 };
@@ -308,7 +304,7 @@ TEST(NoAudioDevice, RunsSilentAndWarnsOnce) {
   ofSoundSetOutputDevice("no such audio device");
   Play play;
   play.run();
-  ofSoundSetRenderedOutput(44100);
+  ofSoundSetRenderedOutput(kTestSampleRate);
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
   ASSERT_EQ(play.objects, 3u);

@@ -3,6 +3,7 @@
 // logic, or on a real GL window on the X display for pictures.
 #include <string>
 
+#include "Pointer.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
@@ -19,6 +20,7 @@ class HeadlessApp {
 
   ofAppHeadlessWindow window;
   testApp* app;
+  Pointer pointer{[this] { window.frame(); }};
 };
 
 // The one GLUT window of the test process, stepped by hand, every frame read
@@ -36,6 +38,7 @@ class GlutApp {
   static ofAppGlutWindow& window();
 
   testApp* app;
+  Pointer pointer{[this] { frame(); }};
 };
 
 // Colour helpers for picture checks.

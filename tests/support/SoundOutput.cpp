@@ -6,5 +6,10 @@
 
 void useTestSoundOutput() {
   setenv("ALSOFT_DRIVERS", "null", 1);
-  ofSoundSetRenderedOutput(44100);
+  ofSoundSetRenderedOutput(kTestSampleRate);
+}
+
+void mixOneFrameOfSound() {
+  static float mix[kFrameSamples];
+  ofSoundRender(mix, kFrameSamples);
 }

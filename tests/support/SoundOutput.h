@@ -7,3 +7,12 @@
 // and plays into nothing. OpenAL Soft reads ALSOFT_DRIVERS once, at its first
 // use in the process, so this must come before any sound is loaded.
 void useTestSoundOutput();
+
+// The rendered output's sample rate, and the samples of one frame at the
+// program's 60 frames a second.
+constexpr int kTestSampleRate = 44100;
+constexpr int kFrameSamples = kTestSampleRate / 60;
+
+// Mixes one frame's worth of the rendered output, so that voices advance
+// with the frames as they would in real time.
+void mixOneFrameOfSound();
