@@ -7,6 +7,7 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
+#include "Band.h"
 #include "Tangible.h"
 #include "ofAppRunner.h"
 #include "testApp.h"
@@ -20,8 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 struct Layout {
   std::mt19937 rng;
   int width, height;
-  // Inside the table with room to spare: the border band is 120 pixels.
-  static constexpr int kMargin = 130;
+  // Inside the table, 10 pixels clear of the border band.
+  static constexpr int kMargin = kBandWidth + 10;
 
   double uniform(double lo, double hi) { return lo + (hi - lo) * (rng() / 4294967296.0); }
   float tableX() { return static_cast<float>(std::floor(uniform(kMargin, width - kMargin))); }

@@ -8,9 +8,9 @@
 
 namespace {
 void openModeMenu(TMenu& menu) {
-  menu.addItem(3, "bang");
-  menu.addItem(4, "wall");
-  menu.addItem(5, "string");
+  menu.addItem(MenuBang, "bang");
+  menu.addItem(MenuWall, "wall");
+  menu.addItem(MenuString, "string");
 }
 
 void BM_MenuOpen(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "BBouncer.h"
 #include "BWall.h"
 #include "ScratchDir.h"
+#include "SoundOutput.h"
 #include "ofSoundPlayer.h"
 
 namespace {
@@ -50,7 +51,7 @@ void BM_WallCreation(benchmark::State& state, bool longSample) {
     }
   }
   // Rendered output: samples become OpenAL buffers with no audio hardware.
-  ofSoundSetRenderedOutput(44100);
+  ofSoundSetRenderedOutput(kTestSampleRate);
   {
     HeadlessApp run;
     for (int i = 0; i < state.range(0); i++) run.app->bouncer->addWall(640, 300);

@@ -44,6 +44,7 @@ Entries entries(const std::vector<menuItem>& items) {
   for (const menuItem& i : items) out.emplace_back(i.type, i.label);
   return out;
 }
+const Entries kModeEntries = {{MenuBang, "bang"}, {MenuWall, "wall"}, {MenuString, "string"}};
 
 class App : public ::testing::Test {
  protected:
@@ -72,7 +73,7 @@ TEST(AppStart, SetupSetsTheDrawingStateAndTheFirstDrawStoresWhite) {
   EXPECT_TRUE(ofGetSmoothing());
   EXPECT_EQ(ofGetFrameIntervalMs(), 16);
   EXPECT_EQ(app->mode, 0);
-  EXPECT_EQ(entries(app->manager->items), (Entries{{3, "bang"}, {4, "wall"}, {5, "string"}}));
+  EXPECT_EQ(entries(app->manager->items), kModeEntries);
   EXPECT_TRUE(app->manager->tangibles.empty()) << "the bouncer's start-up wall gave its handles back";
   int r, g, b;
   ofGetBackground(r, g, b);
@@ -187,55 +188,51 @@ TEST(AppExitDeathTest, ExitFromTheSystemMenuEndsTheProcessWithStatusZero) {
         startLoud(window);
         testApp* app = static_cast<testApp*>(ofGetAppPtr());
         menuItem wall;
-        wall.type = 4;
+        wall.type = MenuWall;
         wall.x = 400;
         wall.y = 300;
         app->receiveMenuEvent(wall);
         // Hold in the bottom band, drag up into "EXIT" and let go there.
-        window.press(640, 1000);
-        window.frames(12);
-        if (app->manager->menus.size() != 1) std::abort();
-        window.drag(640, 950);
-        window.frame();
-        window.release(640, 950);
+        Pointer pointer([&window] { window.frame(); });
+        if (!pointer.holdAndChoose(640, 1000, MenuExit)) std::abort();
         std::fprintf(stderr, "[still running]");
       },
       ::testing::ExitedWithCode(0), "\\[app exit\\]\\[app deleted\\]\n$");
 }
 
 TEST_F(App, MenuEventsOfUnknownTypeChangeNothing) {
-  choose(4, 400, 300);
-  choose(3, 700, 500);
+  choose(MenuWall, 400, 300);
+  choose(MenuBang, 700, 500);
   const size_t handles = table().tangibles.size();
   const size_t before = objects();
   ASSERT_EQ(before, 2u);
-  for (int type : {0, -1, 6, 100, INT_MIN}) {
+  for (int type : {0, int{MenuNone}, MenuString + 1, 100, INT_MIN}) {
     SCOPED_TRACE(type);
     choose(type, 640, 512);
     EXPECT_EQ(objects(), before);
     EXPECT_EQ(table().tangibles.size(), handles);
     EXPECT_EQ(run.app->mode, 0);
-    EXPECT_EQ(entries(table().items), (Entries{{3, "bang"}, {4, "wall"}, {5, "string"}}));
+    EXPECT_EQ(entries(table().items), kModeEntries);
   }
 }
 
 TEST_F(App, ClearEmptiesTheInstrumentAndKeepsModeAndEntries) {
-  choose(1, 640, 512);  // on an empty table
+  choose(MenuClear, 640, 512);  // on an empty table
   EXPECT_EQ(objects(), 0u);
   EXPECT_TRUE(table().tangibles.empty());
   EXPECT_EQ(run.app->mode, 0);
-  EXPECT_EQ(entries(table().items), (Entries{{3, "bang"}, {4, "wall"}, {5, "string"}}));
+  EXPECT_EQ(entries(table().items), kModeEntries);
   run.window.frames(2);
 
-  choose(4, 400, 300);
-  choose(5, 600, 300);
-  choose(3, 700, 500);
+  choose(MenuWall, 400, 300);
+  choose(MenuString, 600, 300);
+  choose(MenuBang, 700, 500);
   EXPECT_EQ(objects(), 3u);
   EXPECT_FALSE(table().tangibles.empty());
-  choose(1, 640, 512);
+  choose(MenuClear, 640, 512);
   EXPECT_EQ(objects(), 0u);
   EXPECT_TRUE(table().tangibles.empty()) << "every object gave its handles back";
   EXPECT_EQ(run.app->mode, 0);
-  EXPECT_EQ(entries(table().items), (Entries{{3, "bang"}, {4, "wall"}, {5, "string"}}));
+  EXPECT_EQ(entries(table().items), kModeEntries);
   run.window.frames(2);
 }

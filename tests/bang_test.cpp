@@ -25,10 +25,9 @@ struct BangFixture : ::testing::Test {
 };
 
 // Moves a handle with the pointer: press on it, drag, and let go or not.
-void dragHandle(ofAppHeadlessWindow& w, Tangible* t, int x, int y, bool release) {
-  w.press(static_cast<int>(t->x), static_cast<int>(t->y));
-  w.drag(x, y);
-  if (release) w.release(x, y);
+void dragHandle(HeadlessApp& run, Tangible* t, int x, int y, bool release) {
+  run.pointer.grabAndDrag(*t, x, y);
+  if (release) run.pointer.release(x, y);
 }
 
 }  // namespace
@@ -183,7 +182,7 @@ TEST_F(BangFixture, RingIsRemovedByItsTwentiethUpdateBeforeReachingRadius100) {
 TEST_F(BangFixture, HeadFollowsHeldBody) {
   BBang* bang = addBang(640, 512);
   frames(1);
-  dragHandle(run.window, bang->body, 700, 560, false);
+  dragHandle(run, bang->body, 700, 560, false);
   frames(1);
   EXPECT_EQ(bang->head->x, 800);
   EXPECT_EQ(bang->head->y, 560);
@@ -207,7 +206,7 @@ TEST_F(BangFixture, HeadFollowsHeldBody) {
 
 TEST_F(BangFixture, BodyMovedBeforeFirstUpdateCarriesHead) {
   BBang* bang = addBang(640, 512);
-  dragHandle(run.window, bang->body, 600, 450, false);
+  dragHandle(run, bang->body, 600, 450, false);
   frames(1);
   EXPECT_EQ(bang->head->x, 700);
   EXPECT_EQ(bang->head->y, 450);
@@ -220,7 +219,7 @@ TEST_F(BangFixture, BodyMovedBeforeFirstUpdateCarriesHead) {
 TEST_F(BangFixture, HeadCarriedBeyondWindowIsClampedNextFrame) {
   BBang* bang = addBang(640, 512);
   frames(1);
-  dragHandle(run.window, bang->body, 1200, 512, false);
+  dragHandle(run, bang->body, 1200, 512, false);
   frames(1);
   EXPECT_EQ(bang->head->x, 1300);  // drawn there in this frame
   frames(1);
@@ -239,7 +238,7 @@ TEST_F(BangFixture, BodyReleasedInBandKillsBang) {
   for (const Case& c : cases) {
     BBang* bang = addBang(640, 512);
     frames(1);
-    dragHandle(run.window, bang->body, c.x, c.y, true);
+    dragHandle(run, bang->body, c.x, c.y, true);
     frames(1);
     EXPECT_EQ(bang->alive, !c.dies) << c.x << "," << c.y;
     // Drawn once more, then deleted with its handles by the next update.
@@ -254,7 +253,7 @@ TEST_F(BangFixture, BodyReleasedInBandKillsBang) {
 TEST_F(BangFixture, HeldBodyInBandLivesUntilReleased) {
   BBang* bang = addBang(640, 512);
   frames(1);
-  dragHandle(run.window, bang->body, 60, 60, false);
+  dragHandle(run, bang->body, 60, 60, false);
   frames(5);
   EXPECT_TRUE(bang->alive);
   run.window.release(60, 60);
@@ -265,7 +264,7 @@ TEST_F(BangFixture, HeldBodyInBandLivesUntilReleased) {
 TEST_F(BangFixture, HeadInBandKillsNothing) {
   BBang* bang = addBang(640, 512);
   frames(1);
-  dragHandle(run.window, bang->head, 1250, 1000, true);
+  dragHandle(run, bang->head, 1250, 1000, true);
   frames(3);
   EXPECT_EQ(bang->head->x, 1250);
   EXPECT_TRUE(bang->alive);
@@ -279,7 +278,7 @@ TEST_F(BangFixture, DeadBangTakesItsBallsAndRings) {
   ASSERT_GE(bang->balls.size(), 7u);
   bang->addRing(300, 300, 1);
   bang->addRing(310, 300, 0.5f);
-  dragHandle(run.window, bang->body, 100, 512, true);
+  dragHandle(run, bang->body, 100, 512, true);
   frames(2);
   EXPECT_TRUE(bouncer()->bangs.empty());
   EXPECT_TRUE(run.app->manager->tangibles.empty());

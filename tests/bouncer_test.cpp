@@ -159,7 +159,7 @@ TEST(Bouncer, ClearRemovesEveryObjectAndHandle) {
   run.window.frame();
   EXPECT_EQ(run.app->manager->tangibles.size(), 8u);
   menuItem clear;
-  clear.type = 1;
+  clear.type = MenuClear;
   clear.x = 100;
   clear.y = 100;
   run.app->receiveMenuEvent(clear);
@@ -174,7 +174,7 @@ TEST(Bouncer, MenuChoicesAddObjectsAtTheMenuCentre) {
   HeadlessApp run;
   BBouncer* b = run.app->bouncer;
   menuItem item;
-  item.type = 4;
+  item.type = MenuWall;
   item.x = 400;
   item.y = 350;
   run.app->receiveMenuEvent(item);
@@ -182,9 +182,9 @@ TEST(Bouncer, MenuChoicesAddObjectsAtTheMenuCentre) {
   EXPECT_EQ(b->walls[0]->start->x, 400);
   EXPECT_EQ(b->walls[0]->start->y, 350);
   EXPECT_EQ(b->walls[0]->end->y, 550);
-  item.type = 3;
+  item.type = MenuBang;
   run.app->receiveMenuEvent(item);
-  item.type = 5;
+  item.type = MenuString;
   run.app->receiveMenuEvent(item);
   EXPECT_EQ(b->bangs.size(), 1u);
   EXPECT_EQ(b->strings.size(), 1u);

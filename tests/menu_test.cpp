@@ -35,13 +35,13 @@ enum MenuKind { SYSTEM, MODE, SINGLE };
 void fill(TMenu& menu, MenuKind kind) {
   switch (kind) {
     case SYSTEM:
-      menu.addItem(1, "CLEAR");
-      menu.addItem(2, "EXIT");
+      menu.addItem(MenuClear, "CLEAR");
+      menu.addItem(MenuExit, "EXIT");
       break;
     case MODE:
-      menu.addItem(3, "bang");
-      menu.addItem(4, "wall");
-      menu.addItem(5, "string");
+      menu.addItem(MenuBang, "bang");
+      menu.addItem(MenuWall, "wall");
+      menu.addItem(MenuString, "string");
       break;
     case SINGLE:
       menu.addItem(7, "only");
@@ -122,12 +122,12 @@ TEST_F(MenuTest, ReleaseSendsTheLastDrawnHighlight) {
     int want;
   };
   const Case cases[] = {
-      {"release before any draw", false, 0, 0, 400, 450, -1},
-      {"not moved since opening", true, 400, 400, 400, 400, -1},
-      {"drawn outside the circle", true, 400, 550, 400, 450, -1},
-      {"drawn in the dead zone", true, 401, 401, 350, 400, -1},
-      {"drawn in wall, released in bang", true, 350, 400, 400, 450, 4},
-      {"drawn in bang, released outside", true, 400, 450, 400, 900, 3},
+      {"release before any draw", false, 0, 0, 400, 450, MenuNone},
+      {"not moved since opening", true, 400, 400, 400, 400, MenuNone},
+      {"drawn outside the circle", true, 400, 550, 400, 450, MenuNone},
+      {"drawn in the dead zone", true, 401, 401, 350, 400, MenuNone},
+      {"drawn in wall, released in bang", true, 350, 400, 400, 450, MenuWall},
+      {"drawn in bang, released outside", true, 400, 450, 400, 900, MenuBang},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,9 +178,10 @@ TEST_F(MenuTest, EachMenuLoadsTheFontAnew) {
 // The whole path: a hold opens the menu, the kit's pointer events move and
 // release it, and the application carries out the choice.
 namespace {
-TMenu* openMenu(HeadlessApp& run, int x, int y) {
-  run.window.press(x, y);
-  run.window.frames(12);
+// The one menu on the table after a hold at (x, y), or nullptr.
+template <class Run>
+TMenu* openMenu(Run& run, int x, int y) {
+  run.pointer.hold(x, y);
   return run.app->manager->menus.size() == 1 ? run.app->manager->menus[0] : nullptr;
 }
 }  // namespace
@@ -250,11 +251,7 @@ TEST(MenuChoice, ExitEndsTheProcessWithStatusZero) {
   EXPECT_EXIT(
       {
         HeadlessApp run;
-        TMenu* menu = openMenu(run, 60, 512);
-        if (!menu) std::abort();
-        run.window.drag(60, 462);
-        run.window.frame();
-        run.window.release(60, 462);
+        if (!run.pointer.holdAndChoose(60, 512, MenuExit)) std::abort();
         // Only reached if the release returned.
         std::abort();
       },
@@ -262,18 +259,6 @@ TEST(MenuChoice, ExitEndsTheProcessWithStatusZero) {
 }
 
 // Pictures of the open menu from a real GL render.
-namespace {
-void press(int x, int y) { ofCore::mousePressed(x, y, 0); }
-void drag(int x, int y) { ofCore::mouseDragged(x, y, 0); }
-void release(int x, int y) { ofCore::mouseReleased(x, y, 0); }
-
-TMenu* openMenu(GlutApp& run, int x, int y) {
-  press(x, y);
-  for (int i = 0; i < 12; i++) run.frame();
-  return run.app->manager->menus.size() == 1 ? run.app->manager->menus[0] : nullptr;
-}
-}  // namespace
-
 TEST(MenuPicture, HighlightedSliceDarkOthersLight) {
   struct Case {
     const char* what;
@@ -292,7 +277,7 @@ TEST(MenuPicture, HighlightedSliceDarkOthersLight) {
     GlutApp run;
     TMenu* menu = openMenu(run, c.cx, c.cy);
     ASSERT_NE(menu, nullptr);
-    drag(c.dragX, c.dragY);
+    run.pointer.drag(c.dragX, c.dragY);
     run.frame();
     EXPECT_EQ(menu->selected, c.selected);
     const ofFramePixels& f = run.pixels();
@@ -344,7 +329,7 @@ TEST(MenuPicture, LabelsAtTheirAnchors) {
   TMenu* menu = openMenu(run, 640, 512);
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->font.isLoaded());
-  drag(640, 562);
+  run.pointer.drag(640, 562);
   run.frame();
   for (const LabelBox& box : kModeLabels) {
     SCOPED_TRACE(box.label);
@@ -372,7 +357,7 @@ TEST(MenuPicture, WithoutTheFontMenusWorkUnlabelled) {
   TMenu* menu = openMenu(run, 640, 512);
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->font.isLoaded());
-  drag(640, 562);
+  run.pointer.drag(640, 562);
   run.frame();
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("OF_ERROR: "), std::string::npos);
@@ -383,6 +368,6 @@ TEST(MenuPicture, WithoutTheFontMenusWorkUnlabelled) {
     // Any width the label could have had.
     EXPECT_EQ(textPixels(run.pixels(), *menu, box, 40), 0);
   }
-  release(640, 562);
+  run.pointer.release(640, 562);
   EXPECT_EQ(run.app->bouncer->bangs.size(), 1u);
 }

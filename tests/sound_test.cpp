@@ -28,13 +28,14 @@
 #include "AppHarness.h"
 #include "Files.h"
 #include "ScratchDir.h"
+#include "SoundOutput.h"
 #include "VoiceReadings.h"
 #include "ofEvents.h"
 #include "ofSoundPlayer.h"
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kTestSampleRate;
 // The output limiter's look-ahead: what is played is heard 1 ms later.
 constexpr int kLookAheadFrames = kRate / 1000;
 const char* const kNoDeviceLine =

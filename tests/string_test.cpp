@@ -13,6 +13,7 @@
 #include "BString.h"
 #include "GlCanvas.h"
 #include "ScratchDir.h"
+#include "SoundOutput.h"
 #include "TManager.h"
 #include "VoiceReadings.h"
 #include "ofGraphics.h"
@@ -226,7 +227,7 @@ class StringLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     ofSoundShutdown();
-    ofSoundSetRenderedOutput(44100);
+    ofSoundSetRenderedOutput(kTestSampleRate);
   }
   void TearDown() override { ofSoundShutdown(); }
 

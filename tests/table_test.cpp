@@ -19,8 +19,8 @@ Entries entries(const std::vector<menuItem>& items) {
   return out;
 }
 
-const Entries kModeEntries = {{3, "bang"}, {4, "wall"}, {5, "string"}};
-const Entries kSystemEntries = {{1, "CLEAR"}, {2, "EXIT"}};
+const Entries kModeEntries = {{MenuBang, "bang"}, {MenuWall, "wall"}, {MenuString, "string"}};
+const Entries kSystemEntries = {{MenuClear, "CLEAR"}, {MenuExit, "EXIT"}};
 
 class Table : public ::testing::Test {
  protected:
@@ -181,16 +181,14 @@ TEST_F(Table, ReleaseWithNothingHeldChangesNothing) {
 }
 
 TEST_F(Table, HoldInTheBorderBandOpensTheSystemMenuAndKeepsTheModeEntries) {
-  run.window.press(60, 500);
-  frames(12);
+  run.pointer.hold(60, 500);
   ASSERT_EQ(table().menus.size(), 1u);
   EXPECT_EQ(entries(table().menus[0]->items), kSystemEntries);
   EXPECT_EQ(entries(table().items), kModeEntries);
   EXPECT_EQ(entries(table().savedItems), kModeEntries);
   // The next hold on the table offers the mode entries again.
   run.window.release(60, 500);
-  run.window.press(640, 512);
-  frames(12);
+  run.pointer.hold(640, 512);
   ASSERT_EQ(table().menus.size(), 1u);
   EXPECT_EQ(entries(table().menus[0]->items), kModeEntries);
 }
@@ -215,8 +213,7 @@ TEST(TableBorder, HoldsWithin119PixelsOfAnEdgeOpenTheSystemMenu) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "hold at " << c.x << ", " << c.y);
       EXPECT_EQ(table.isPointOutside(static_cast<float>(c.x), static_cast<float>(c.y)), c.system);
-      run.window.press(c.x, c.y);
-      run.window.frames(12);
+      run.pointer.hold(c.x, c.y);
       ASSERT_EQ(table.menus.size(), 1u);
       EXPECT_EQ(entries(table.menus[0]->items), c.system ? kSystemEntries : kModeEntries);
       EXPECT_EQ(entries(table.items), kModeEntries);
@@ -239,8 +236,7 @@ TEST_F(Table, BorderTestComparesWholePixelLimitsAsFloats) {
 }
 
 TEST_F(Table, ReleasedMenuStaysConnectedUntilTheNextUpdateDeletesIt) {
-  run.window.press(640, 512);
-  frames(12);
+  run.pointer.hold(640, 512);
   ASSERT_EQ(table().menus.size(), 1u);
   TMenu* menu = table().menus[0];
   run.window.release(700, 600);
@@ -257,16 +253,14 @@ TEST_F(Table, ReleasedMenuStaysConnectedUntilTheNextUpdateDeletesIt) {
 }
 
 TEST_F(Table, OpenMenuStaysWhileItsPointerIsHeld) {
-  run.window.press(640, 512);
-  frames(12);
+  run.pointer.hold(640, 512);
   frames(30);
   ASSERT_EQ(table().menus.size(), 1u);
   EXPECT_TRUE(table().menus[0]->active);
 }
 
 TEST_F(Table, ChoiceAddsTheObjectAtTheMenusCentreNotWhereThePointerWasReleased) {
-  run.window.press(500, 400);
-  frames(12);
+  run.pointer.hold(500, 400);
   ASSERT_EQ(table().menus.size(), 1u);
   // Into the first slice (clockwise from the right) and let go there.
   run.window.drag(550, 420);
@@ -314,12 +308,12 @@ TEST(TableTeardown, AppWithObjectsAndAGrabbedHandleLeavesNoPointerListener) {
     run.emplace();
     testApp& app = *run->app;
     menuItem wall;
-    wall.type = 4;
+    wall.type = MenuWall;
     wall.x = 400;
     wall.y = 300;
     app.receiveMenuEvent(wall);
     menuItem bang;
-    bang.type = 3;
+    bang.type = MenuBang;
     bang.x = 700;
     bang.y = 500;
     app.receiveMenuEvent(bang);
