@@ -6,10 +6,14 @@
 #include <cmath>
 #include <thread>
 
+#include "TMenu.h"
+
 namespace e2e {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The menu's rim, drawn at its radius and 2 pixels inside it.
+constexpr int kRim = static_cast<int>(kMenuRadius);
 
 // Distance of a pixel from the screen's nearest edge along each axis, as an
 // index: 0 for the outermost row or column.
@@ -22,10 +26,7 @@ bool onFrame(const Picture& pic, int x, int y) {
   return (nearX && ey >= 115) || (nearY && ex >= 115);
 }
 
-Point along(Point c, double degrees, double r) {
-  const double a = degrees * kPi / 180;
-  return {static_cast<int>(std::lround(c.x + r * std::cos(a))), static_cast<int>(std::lround(c.y + r * std::sin(a)))};
-}
+Point along(Point c, double degrees, double r) { return pointAt(c.x, c.y, degrees, r); }
 
 bool usable(const Picture& pic, Point p) { return pic.contains(p.x, p.y) && !onFrame(pic, p.x, p.y); }
 
@@ -72,17 +73,20 @@ bool Session::chooseFromMenu(Point centre, Point offset) {
 }
 
 bool Session::choose(const std::string& entry, Point at) {
-  // Where each entry's slice lies: "bang" below right, "wall" left, "string"
-  // above right; "CLEAR" the lower half, "EXIT" the upper.
-  static const std::pair<const char*, Point> slices[] = {
-      {"bang", {25, 43}}, {"wall", {-50, 0}}, {"string", {25, -43}}, {"CLEAR", {0, 50}}, {"EXIT", {0, -50}}};
-  for (const auto& [name, offset] : slices) {
-    if (entry == name) {
+  // Each entry's slice, of the mode menu's three on the table and the system
+  // menu's two in the band: "bang" below right, "wall" left, "string" above
+  // right; "CLEAR" the lower half, "EXIT" the upper.
+  static const struct {
+    const char* name;
+    int index, count;
+  } slices[] = {{"bang", 0, 3}, {"wall", 1, 3}, {"string", 2, 3}, {"CLEAR", 0, 2}, {"EXIT", 1, 2}};
+  for (const auto& slice : slices) {
+    if (entry == slice.name) {
       if (!openMenu(at)) {
         display.releaseButton();
         return false;
       }
-      return chooseFromMenu(at, offset);
+      return chooseFromMenu(at, slicePoint(0, 0, slice.index, slice.count));
     }
   }
   return false;
@@ -155,18 +159,18 @@ int darkPixels(const Picture& pic, int x0, int y0, int x1, int y1, int threshold
 }
 
 bool menuShown(const Picture& pic, Point c) {
-  // Seen along many rays: the rim (two faint outlines at 98 and 100 pixels)
-  // between the slices' inside, which is light or, in a highlighted slice,
-  // dark, and the white table outside. A hold's growing indicator is an even
-  // grey disc and fails this.
+  // Seen along many rays: the rim (two faint outlines at the radius and 2
+  // pixels inside it) between the slices' inside, which is light or, in a
+  // highlighted slice, dark, and the white table outside. A hold's growing
+  // indicator is an even grey disc and fails this.
   int counted = 0, matching = 0;
   for (int k = 0; k < 48; k++) {
     const double deg = 3.75 + 7.5 * k;
-    Point in = along(c, deg, 88), out = along(c, deg, 108);
+    Point in = along(c, deg, kRim - 12), out = along(c, deg, kRim + 8);
     if (!usable(pic, in) || !usable(pic, out)) continue;
     int rim = 0;
     bool rimUsable = true;
-    for (int r = 95; r <= 102; r++) {
+    for (int r = kRim - 5; r <= kRim + 2; r++) {
       Point p = along(c, deg, r);
       rimUsable = rimUsable && usable(pic, p);
       rim = std::max(rim, pic.darkness(p.x, p.y));
@@ -194,7 +198,7 @@ bool sliceHighlighted(const Picture& pic, Point c, Point offset) {
 }
 
 int labelInk(const Picture& pic, Point c, double degrees) {
-  Point anchor = along(c, degrees, 50);
+  Point anchor = along(c, degrees, kMenuRadius / 2);
   return darkPixels(pic, anchor.x - 30, anchor.y - 14, anchor.x + 31, anchor.y + 5, 100);
 }
 

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Pointer.h"
 
 namespace e2e {
 
-struct Point {
-  int x, y;
-};
+using Point = PixelPoint;
 
 // One run of the program on its own display, its sound captured to a file.
 class Session {
@@ -62,13 +61,13 @@ bool bareTable(const Picture& pic);
 // The number of dark pixels (darkness > `threshold`) in a rectangle,
 // leaving out the double frame's lines.
 int darkPixels(const Picture& pic, int x0, int y0, int x1, int y1, int threshold = 100);
-// An open pie menu centred at `c`: its double rim at radius 100 over light or
-// dark slices.
+// An open pie menu centred at `c`: its double rim at the menu's radius over
+// light or dark slices.
 bool menuShown(const Picture& pic, Point c);
 // The slice around the direction of `offset` from the centre is dark.
 bool sliceHighlighted(const Picture& pic, Point c, Point offset);
-// Dark pixels of text near a slice's label anchor, 50 pixels from the centre
-// in the direction `degrees` (clockwise from 3 o'clock).
+// Dark pixels of text near a slice's label anchor, half the menu's radius from
+// the centre in the direction `degrees` (clockwise from 3 o'clock).
 int labelInk(const Picture& pic, Point c, double degrees);
 // A handle's square, 25 pixels across with a black outline, centred at `c`.
 bool handleAt(const Picture& pic, Point c);
