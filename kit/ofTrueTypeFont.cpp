@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,10 @@ constexpr int kDpi = 96;
 constexpr int kMaxGlyphSide = 1024;
 constexpr int kAtlasWidth = 512;
 constexpr int kPadding = 1;
+// The largest font file read. The largest fonts in use (collections of
+// Chinese, Japanese and Korean glyphs) are some 20 to 30 MB; more is a broken
+// or hostile file.
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 struct Library {
   FT_Library lib = nullptr;
@@ -134,7 +139,7 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
   // Declared before the face, which reads them until it is done.
   std::vector<unsigned char> bytes;
   std::string whyNot;
-  if (!ofReadRegularFile(path, bytes, whyNot)) return loadFailed(path, whyNot);
+  if (!ofReadRegularFile(path, kMaxFontBytes, bytes, whyNot)) return loadFailed(path, whyNot);
   if (bytes.empty()) return loadFailed(path, "the file is empty");
 
   Library library;

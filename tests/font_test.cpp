@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppHarness.h"
 #include "Files.h"
@@ -105,6 +108,16 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
   std::filesystem::create_directory("data/folder.ttf");
   ASSERT_EQ(mkfifo("data/fifo.ttf", 0644), 0);
   std::filesystem::create_symlink("/dev/null", "data/device.ttf");
+  // A file under /proc says it holds 0 bytes, and has content.
+  std::filesystem::create_symlink("/proc/self/maps", "data/proc.ttf");
+  // Sparse files of zeros: the largest file read, one byte more, a terabyte.
+  const std::pair<const char*, std::uintmax_t> sparse[] = {
+      {"cap.ttf", std::uintmax_t{64} << 20}, {"overcap.ttf", (std::uintmax_t{64} << 20) + 1},
+      {"terabyte.ttf", std::uintmax_t{1} << 40}};
+  for (const auto& [name, size] : sparse) {
+    dir.write(name, "");
+    std::filesystem::resize_file(std::string("data/") + name, size);
+  }
   dir.copyFrom("data/verdana.ttf", "good.ttf");
 
   const std::string unreadable = "not a font FreeType can read (";
@@ -122,6 +135,10 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
       {"sample.ttf", unreadable + "unknown file format)"},
       {"truncated.ttf", unreadable},
       {"headonly.ttf", unreadable},
+      {"proc.ttf", unreadable + "unknown file format)"},
+      {"cap.ttf", unreadable + "unknown file format)"},
+      {"overcap.ttf", "too large (over 64 MB)"},
+      {"terabyte.ttf", "too large (over 64 MB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
