@@ -166,6 +166,14 @@ struct Play {
     choose(run, 60, 500, 90);  // "CLEAR", the system menu's lower half
     handlesAfterClear = run.app->manager->tangibles.size();
   }
+
+  // The menus built the bang, string and wall, the balls met them, and
+  // "CLEAR" emptied the table.
+  void expectPlayedThrough() const {
+    ASSERT_EQ(objects, 3u);
+    EXPECT_TRUE(ballsMet);
+    EXPECT_EQ(handlesAfterClear, 0u);
+  }
 };
 
 int count(const std::string& text, const std::string& what) {
@@ -282,9 +290,7 @@ TEST_P(HalfFile, GoesOnEitherWay) {
   play.run();
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
-  ASSERT_EQ(play.objects, 3u);
-  EXPECT_TRUE(play.ballsMet);
-  EXPECT_EQ(play.handlesAfterClear, 0u);
+  ASSERT_NO_FATAL_FAILURE(play.expectPlayedThrough());
   if (name == "wall.wav") {
     EXPECT_EQ(count(console, "data/wall.wav") > 0, !play.wallSampleLoaded);
   } else if (name == "string.wav") {
@@ -330,9 +336,7 @@ TEST_P(HostileFonts, LoadOrAreRefusedWithTheReason) {
   play.run();
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
-  ASSERT_EQ(play.objects, 3u);
-  EXPECT_TRUE(play.ballsMet);
-  EXPECT_EQ(play.handlesAfterClear, 0u);
+  ASSERT_NO_FATAL_FAILURE(play.expectPlayedThrough());
   const bool loads = *hostile.reason == '\0';
   EXPECT_EQ(play.menuFontLoaded, loads);
   EXPECT_GT(play.menusOpened, 0);
