@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace {
 // Why a file could not be opened, examined or read, from errno.
@@ -26,6 +30,13 @@ std::string reasonFor(int error) {
       return words;
     }
   }
+}
+
+// "64 MB" for whole megabytes, else "N bytes".
+std::string sizeInWords(std::size_t bytes) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  return std::to_string(bytes) + " bytes";
 }
 }  // namespace
 
@@ -54,24 +65,41 @@ bool ofRegularFile::open(const std::string& path, std::string& whyNot) {
   return true;
 }
 
-bool ofReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& whyNot) {
+bool ofReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes,
+                       std::string& whyNot) {
   bytes.clear();
   ofRegularFile file;
   if (!file.open(path, whyNot)) return false;
-  // The size is a first guess: the file is read to its end, whatever that is.
-  bytes.resize(file.info().st_size > 0 ? static_cast<size_t>(file.info().st_size) : 0);
-  size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(filled + 65536);
-    const ssize_t n = ::read(file.fd(), bytes.data() + filled, bytes.size() - filled);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      whyNot = reasonFor(errno);
-      bytes.clear();
-      return false;
+  // The size stat gives is a first guess only: the bytes that read returns
+  // are what count, and one byte past maxBytes is enough to refuse the file.
+  const std::size_t limit = maxBytes + 1;
+  const off_t guess = file.info().st_size;
+  // Room for the guess and for the read that finds the end.
+  std::size_t room = std::min<std::size_t>(limit, 65536);
+  if (guess > 0) room = static_cast<std::uintmax_t>(guess) < maxBytes ? static_cast<std::size_t>(guess) + 1 : limit;
+  auto refuse = [&](std::string why) {
+    whyNot = std::move(why);
+    std::vector<unsigned char>().swap(bytes);
+    return false;
+  };
+  std::size_t filled = 0;
+  try {
+    bytes.resize(room);
+    for (;;) {
+      if (filled == bytes.size()) {
+        if (filled >= limit) return refuse("too large (over " + sizeInWords(maxBytes) + ")");
+        bytes.resize(std::min(limit, std::max<std::size_t>(2 * filled, 65536)));
+      }
+      const ssize_t n = ::read(file.fd(), bytes.data() + filled, bytes.size() - filled);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return refuse(reasonFor(errno));
+      }
+      filled += static_cast<std::size_t>(n);
     }
-    filled += static_cast<size_t>(n);
+  } catch (const std::bad_alloc&) {
+    return refuse("out of memory");
   }
   bytes.resize(filled);
   return true;

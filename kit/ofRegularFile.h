@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 // on or read. The path is checked with stat, opened without blocking and
 // checked again with fstat, so a file swapped in between is caught too.
 // Reasons are in words a user can act on: "not found", "not a regular file",
-// "permission denied", or the system's own words for anything else.
+// "permission denied", "too large (over 64 MB)", "out of memory", or the
+// system's own words for anything else.
 
 // An open regular file: its descriptor, closed with the object, and what
 // fstat said of it.
@@ -31,6 +33,10 @@ class ofRegularFile {
   struct stat status {};
 };
 
-// The whole regular file at `path` into `bytes`; false, with `bytes` empty
-// and the reason in `whyNot`, when it cannot be read.
-bool ofReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& whyNot);
+// The whole regular file at `path` into `bytes`, read to its end whatever
+// stat says of its size (a file under /proc says 0 and has content); false,
+// with `bytes` empty and the reason in `whyNot`, when it cannot be read or
+// holds more than `maxBytes`. Memory is taken as the bytes come, never more
+// than one byte over `maxBytes`.
+bool ofReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes,
+                       std::string& whyNot);

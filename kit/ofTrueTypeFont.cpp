@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -18,8 +19,16 @@ constexpr int kDpi = 96;
 // No glyph of a sane font at menu sizes comes near this; a bigger one means a
 // broken or hostile file.
 constexpr int kMaxGlyphSide = 1024;
+// The atlas is at least this wide, and wider (to a power of two) when a glyph
+// needs it; it grows towards a square, and never past the largest side that
+// GL implementations commonly take. Its memory stays at 16 MB at most.
 constexpr int kAtlasWidth = 512;
+constexpr int kMaxAtlasSide = 4096;
 constexpr int kPadding = 1;
+// The largest font file read. The largest fonts in use (collections of
+// Chinese, Japanese and Korean glyphs) are some 20 to 30 MB; more is a broken
+// or hostile file.
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 struct Library {
   FT_Library lib = nullptr;
@@ -74,6 +83,12 @@ bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
 }
 
 int roundPixel(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
+int powerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
 
 // FreeType's own text for its error codes, from its error list.
 #undef FTERRORS_H_
@@ -134,7 +149,7 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
   // Declared before the face, which reads them until it is done.
   std::vector<unsigned char> bytes;
   std::string whyNot;
-  if (!ofReadRegularFile(path, bytes, whyNot)) return loadFailed(path, whyNot);
+  if (!ofReadRegularFile(path, kMaxFontBytes, bytes, whyNot)) return loadFailed(path, whyNot);
   if (bytes.empty()) return loadFailed(path, "the file is empty");
 
   Library library;
@@ -153,6 +168,12 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
   const FT_Int32 flags = FT_LOAD_RENDER | target;
   std::vector<Glyph> table(256);
   std::vector<Bitmap> bitmaps(256);
+  const std::string atlasTooSmall = "the glyphs at " + std::to_string(size) + " points do not fit in a " +
+                                    std::to_string(kMaxAtlasSide) + "x" + std::to_string(kMaxAtlasSide) +
+                                    " atlas";
+  // The glyphs with their borders cover this much of the atlas at least, so
+  // a font whose glyphs cannot fit is refused before all are rendered.
+  long long area = 0;
   // Empty when the glyph of character c was built, else why not.
   auto loadChar = [&](int c) -> std::string {
     const FT_Error glyphError = FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags);
@@ -166,6 +187,10 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
     g.top = slot->bitmap_top;
     g.width = bitmaps[c].width;
     g.height = bitmaps[c].height;
+    if (g.width > 0 && g.height > 0) {
+      area += static_cast<long long>(g.width + kPadding) * (g.height + kPadding);
+      if (area > static_cast<long long>(kMaxAtlasSide) * kMaxAtlasSide) return atlasTooSmall;
+    }
     return "";
   };
   const int lastChar = fullCharacterSet ? 255 : 126;
@@ -175,30 +200,44 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
     if (!why.empty()) return loadFailed(path, why);
   }
 
-  // Shelf packing, row by row, each glyph with a clear border.
-  int penX = kPadding, penY = kPadding, shelf = 0;
-  for (int c = 0; c < 256; c++) {
-    Glyph& g = table[c];
-    if (!g.present || g.width == 0 || g.height == 0) continue;
-    if (penX + g.width + kPadding > kAtlasWidth) {
-      penX = kPadding;
-      penY += shelf + kPadding;
-      shelf = 0;
+  // Shelf packing into an atlas `width` wide, row by row, each glyph with a
+  // clear border; gives the atlas height, a power of two.
+  auto pack = [&](int width) {
+    int penX = kPadding, penY = kPadding, shelf = 0;
+    for (Glyph& g : table) {
+      if (!g.present || g.width == 0 || g.height == 0) continue;
+      if (penX + g.width + kPadding > width) {
+        penX = kPadding;
+        penY += shelf + kPadding;
+        shelf = 0;
+      }
+      g.atlasX = penX;
+      g.atlasY = penY;
+      penX += g.width + kPadding;
+      shelf = std::max(shelf, g.height);
     }
-    g.atlasX = penX;
-    g.atlasY = penY;
-    penX += g.width + kPadding;
-    shelf = std::max(shelf, g.height);
+    return powerOfTwoAtLeast(penY + shelf + kPadding);
+  };
+  int widest = 0;
+  for (const Glyph& g : table) widest = std::max(widest, g.width);
+  int width = std::max(kAtlasWidth, powerOfTwoAtLeast(widest + 2 * kPadding));
+  int height = pack(width);
+  while (height > width && width < kMaxAtlasSide) {
+    width *= 2;
+    height = pack(width);
   }
-  int used = penY + shelf + kPadding;
-  int height = 1;
-  while (height < used) height *= 2;
-  atlasWidth = kAtlasWidth;
+  if (height > kMaxAtlasSide) return loadFailed(path, atlasTooSmall);
+  atlasWidth = width;
   atlasHeight = height;
   atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
   for (int c = 0; c < 256; c++) {
     const Glyph& g = table[c];
     if (!g.present || g.width == 0 || g.height == 0) continue;
+    if (g.atlasX < kPadding || g.atlasX + g.width + kPadding > atlasWidth || g.atlasY < kPadding ||
+        g.atlasY + g.height + kPadding > atlasHeight) {
+      unload();
+      return loadFailed(path, "glyph " + std::to_string(c) + " does not fit in the atlas");
+    }
     for (int row = 0; row < g.height; row++) {
       std::copy_n(&bitmaps[c].coverage[static_cast<size_t>(row) * g.width], g.width,
                   &atlas[static_cast<size_t>(g.atlasY + row) * atlasWidth + g.atlasX]);

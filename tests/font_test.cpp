@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppHarness.h"
 #include "Files.h"
@@ -105,6 +108,17 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
   std::filesystem::create_directory("data/folder.ttf");
   ASSERT_EQ(mkfifo("data/fifo.ttf", 0644), 0);
   std::filesystem::create_symlink("/dev/null", "data/device.ttf");
+  // A file under /proc says it holds 0 bytes, and has content.
+  std::filesystem::create_symlink("/proc/self/maps", "data/proc.ttf");
+  // Sparse files of zeros: the largest file read, one byte more, a terabyte.
+  const std::pair<const char*, std::uintmax_t> sparse[] = {
+      {"cap.ttf", std::uintmax_t{64} << 20}, {"overcap.ttf", (std::uintmax_t{64} << 20) + 1},
+      {"terabyte.ttf", std::uintmax_t{1} << 40}};
+  for (const auto& [name, size] : sparse) {
+    dir.write(name, "");
+    std::filesystem::resize_file(std::string("data/") + name, size);
+  }
+  dir.copyFrom("tests/fixtures/font/huge.ttf", "huge.ttf");
   dir.copyFrom("data/verdana.ttf", "good.ttf");
 
   const std::string unreadable = "not a font FreeType can read (";
@@ -122,6 +136,11 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
       {"sample.ttf", unreadable + "unknown file format)"},
       {"truncated.ttf", unreadable},
       {"headonly.ttf", unreadable},
+      {"proc.ttf", unreadable + "unknown file format)"},
+      {"cap.ttf", unreadable + "unknown file format)"},
+      {"overcap.ttf", "too large (over 64 MB)"},
+      {"terabyte.ttf", "too large (over 64 MB)"},
+      {"huge.ttf", "the glyphs at 12 points do not fit in a 4096x4096 atlas"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,4 +284,51 @@ TEST_F(FontPicture, EachFontDrawsWithItsOwnGlyphs) {
   EXPECT_NEAR(smallH, 12, 2);
   EXPECT_NEAR(largeH, 2 * smallH, 2);
   EXPECT_EQ(heightAt(g, 290, 360), largeH);
+}
+
+// Glyphs as large as a font may have (tests/fixtures/font: one unit is one
+// pixel at 12 points) draw whole, where they belong, and leave the other
+// glyphs as they are: every pixel in the boxes is ink, every other pixel is
+// white.
+TEST_F(FontPicture, LargeGlyphsDrawWhole) {
+  struct Box {
+    int left, top, right, bottom;  // right and bottom exclusive
+  };
+  const struct {
+    const char* font;
+    const char* text;
+    int x, y;
+    std::vector<Box> ink;
+  } cases[] = {
+      // 'H' a 12-pixel square; 'W' 1024 pixels wide, a block at each end.
+      {"wide.ttf", "HW", 100, 500, {{100, 488, 112, 500}, {116, 483, 148, 500}, {1108, 483, 1140, 500}}},
+      {"wide.ttf", "WH", 100, 500, {{100, 483, 132, 500}, {1092, 483, 1124, 500}, {1140, 488, 1152, 500}}},
+      // 'I' 1000 pixels high, a block at each end.
+      {"tall.ttf", "HI", 100, 1010, {{100, 998, 112, 1010}, {116, 994, 132, 1010}, {116, 10, 132, 26}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " \"" + c.text + "\"");
+    ScratchDir dir;
+    dir.copyFrom(std::string("tests/fixtures/font/") + c.font, c.font);
+    ofTrueTypeFont large;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(large.loadFont(c.font, 12));
+    ofFramePixels f = renderCanvas([&] {
+      ofSetColor(0, 0, 0);
+      large.drawString(c.text, static_cast<float>(c.x), static_cast<float>(c.y));
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    int wrong = 0;
+    for (int y = 0; y < f.height; y++) {
+      for (int x = 0; x < f.width; x++) {
+        const bool inside = std::any_of(c.ink.begin(), c.ink.end(), [&](const Box& b) {
+          return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+        });
+        const int d = darkness(f, x, y);
+        if (inside ? d > 247 : d < 8) continue;
+        if (++wrong <= 5) ADD_FAILURE() << "darkness " << d << " at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }

@@ -9,7 +9,9 @@
 #include <cctype>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,14 @@ struct Play {
     choose(kBandWidth / 2, 500, MenuClear);
     handlesAfterClear = run.app->manager->tangibles.size();
   }
+
+  // The menus built the bang, string and wall, the balls met them, and
+  // "CLEAR" emptied the table.
+  void expectPlayedThrough() const {
+    ASSERT_EQ(objects, 3u);
+    EXPECT_TRUE(ballsMet);
+    EXPECT_EQ(handlesAfterClear, 0u);
+  }
 };
 
 int count(const std::string& text, const std::string& what) {
@@ -276,9 +286,7 @@ TEST_P(HalfFile, GoesOnEitherWay) {
   play.run();
   const std::string console = scene.console();
   SCOPED_TRACE("console:\n" + console);
-  ASSERT_EQ(play.objects, 3u);
-  EXPECT_TRUE(play.ballsMet);
-  EXPECT_EQ(play.handlesAfterClear, 0u);
+  ASSERT_NO_FATAL_FAILURE(play.expectPlayedThrough());
   if (name == "wall.wav") {
     EXPECT_EQ(count(console, "data/wall.wav") > 0, !play.wallSampleLoaded);
   } else if (name == "string.wav") {
@@ -295,6 +303,56 @@ INSTANTIATE_TEST_SUITE_P(Files, HalfFile, ::testing::Values("verdana.ttf", "wall
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return text;
                          });
+
+// Fonts built to strain the loader (tests/fixtures/font) and files far
+// larger than a font, in place of the menus' font: the glyphs that fit are
+// drawn, the rest is refused with its reason, and the program goes on.
+struct HostileFont {
+  const char* name;
+  const char* fixture;       // a file of tests/fixtures/font, or
+  std::uintmax_t sparseSize;  // a sparse file of zeros this large
+  const char* reason;        // "" when the font loads
+};
+
+void PrintTo(const HostileFont& font, std::ostream* out) { *out << font.name; }
+
+class HostileFonts : public ::testing::TestWithParam<HostileFont> {};
+
+TEST_P(HostileFonts, LoadOrAreRefusedWithTheReason) {
+  const HostileFont hostile = GetParam();
+  Scene scene;
+  const std::string font = scene.path("verdana.ttf");
+  if (*hostile.fixture) {
+    ASSERT_TRUE(writeFile(font, readFile(std::string(BOUNCER_FIXTURE_DIR) + "/font/" + hostile.fixture)));
+  } else {
+    ASSERT_TRUE(writeFile(font, ""));
+    ASSERT_EQ(truncate(font.c_str(), static_cast<off_t>(hostile.sparseSize)), 0);
+  }
+  Play play;
+  play.run();
+  const std::string console = scene.console();
+  SCOPED_TRACE("console:\n" + console);
+  ASSERT_NO_FATAL_FAILURE(play.expectPlayedThrough());
+  const bool loads = *hostile.reason == '\0';
+  EXPECT_EQ(play.menuFontLoaded, loads);
+  EXPECT_GT(play.menusOpened, 0);
+  EXPECT_EQ(count(console, "OF_ERROR: ofTrueTypeFont: Could not load font data/verdana.ttf: " +
+                               std::string(hostile.reason) + "\n"),
+            loads ? 0 : play.menusOpened);
+  if (loads) {
+    EXPECT_EQ(console, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileFonts,
+    ::testing::Values(HostileFont{"wide_glyph", "wide.ttf", 0, ""}, HostileFont{"tall_glyph", "tall.ttf", 0, ""},
+                      HostileFont{"glyphs_over_the_atlas", "huge.ttf", 0,
+                                  "the glyphs at 12 points do not fit in a 4096x4096 atlas"},
+                      HostileFont{"one_byte_over_64_MB", "", (std::uintmax_t{64} << 20) + 1,
+                                  "too large (over 64 MB)"},
+                      HostileFont{"a_terabyte", "", std::uintmax_t{1} << 40, "too large (over 64 MB)"}),
+    [](const ::testing::TestParamInfo<HostileFont>& info) { return std::string(info.param.name); });
 
 // No audio device: one warning, then the program plays on in silence, and
 // every sample is still read (a bad one still reported).
