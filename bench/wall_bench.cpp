@@ -17,7 +17,7 @@
 #include "BBouncer.h"
 #include "BWall.h"
 #include "ScratchDir.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 

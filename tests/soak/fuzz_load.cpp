@@ -18,7 +18,7 @@
 #include "Rng.h"
 #include "ScratchDir.h"
 #include "ofLog.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 #include "ofTrueTypeFont.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "ScratchDir.h"
 #include "TManager.h"
 #include "ofMath.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ struct Play {
     stringSampleLoaded = bouncer->strings[0]->sound->isLoaded();
     for (int i = 0; i < 300; i++) {
       frames(run, 1);
-      maxWallVoices = std::max(maxWallVoices, bouncer->walls[0]->sound->getVoiceCount());
-      maxStringVoices = std::max(maxStringVoices, bouncer->strings[0]->sound->getVoiceCount());
+      maxWallVoices = std::max(maxWallVoices, ofSoundGetVoiceCount(*bouncer->walls[0]->sound));
+      maxStringVoices = std::max(maxStringVoices, ofSoundGetVoiceCount(*bouncer->strings[0]->sound));
       ballsMet = ballsMet || !bouncer->bangs[0]->rings.empty();
     }
     choose(run, 60, 500, 90);  // "CLEAR", the system menu's lower half
