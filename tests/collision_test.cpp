@@ -15,7 +15,7 @@
 #include "BString.h"
 #include "BWall.h"
 #include "Tangible.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofSoundPlayerInternal.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "ScratchDir.h"
 #include "TManager.h"
 #include "VoiceReadings.h"
-#include "ofGraphics.h"
+#include "ofGraphicsInternal.h"
 #include "ofMath.h"
 #include "ofSoundPlayerInternal.h"
 

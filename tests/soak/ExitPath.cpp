@@ -22,9 +22,9 @@
 #include "Soak.h"
 #include "SoakSound.h"
 #include "TManager.h"
-#include "ofAppGlutWindow.h"
+#include "ofAppGlutWindowInternal.h"
 #include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofMath.h"
 #include "testApp.h"
 #include "WindowClose.h"
@@ -143,9 +143,9 @@ int runExitPath(const Options& options) {
   static ofAppGlutWindow glut;
   std::function<void()> pass = [] { headless.frame(); };
   if (path == "close") {
-    glut.manualLoop = true;
+    ofGlutSetManualLoop(true);
     ofSetupOpenGL(&glut, options.width, options.height, OF_WINDOW);
-    pass = [] { glut.pass(); };
+    pass = [] { ofGlutPass(); };
   } else {
     ofSetupOpenGL(&headless, options.width, options.height, OF_FULLSCREEN);
   }

@@ -17,7 +17,7 @@
 #include "SoakSound.h"
 #include "TManager.h"
 #include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofMath.h"
 #include "testApp.h"
 
