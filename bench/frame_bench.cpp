@@ -15,7 +15,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 void BM_Frame(benchmark::State& state, const SceneShape* shape) {
   GlutApp run(true, 1280, 1024);
-  GlutApp::window().capture = false;
+  ofGlutSetCapture(false);
   if (shape) buildScene(run.app, *shape);
   // The warm-up only updates (drawing changes nothing the next frames
   // depend on but the wall flashes and the strings' random shake), then

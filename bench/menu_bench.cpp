@@ -23,7 +23,7 @@ void BM_MenuOpen(benchmark::State& state) {
 
 void BM_MenuOpenAndFirstDraw(benchmark::State& state) {
   GlutApp run(true, 1280, 1024);
-  GlutApp::window().capture = false;
+  ofGlutSetCapture(false);
   for (auto _ : state) {
     TMenu menu(0, 640, 512);
     openModeMenu(menu);

@@ -18,7 +18,7 @@
 #include "BWall.h"
 #include "ScratchDir.h"
 #include "SoundOutput.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 

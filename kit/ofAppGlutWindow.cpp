@@ -10,8 +10,16 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ofAppRunner.h"
+#include "ofAppGlutWindowInternal.h"
+#include "ofAppRunnerInternal.h"
 #include "ofLog.h"
+
+// GLUT's callbacks and ofGlutPass reach the window's pass and size through
+// this.
+struct ofAppGlutWindowAccess {
+  static void pass(ofAppGlutWindow& window) { window.pass(); }
+  static void reshaped(ofAppGlutWindow& window, int w, int h) { window.reshaped(w, h); }
+};
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -20,6 +28,10 @@ ofAppGlutWindow* current = nullptr;
 Clock::time_point lastPassStart;
 bool wentFullScreen = false;
 int lastButton = 0;
+// The tests' controls (ofAppGlutWindowInternal.h) and the last frame read.
+bool manualLoop = false;
+bool capture = false;
+ofFramePixels frame;
 
 void displayFrame() {
   if (current) ofCore::display(current->getWidth(), current->getHeight());
@@ -58,7 +70,7 @@ void onIdle() {
     return;
   }
   lastPassStart = now;
-  if (current) current->pass();
+  if (current) ofAppGlutWindowAccess::pass(*current);
 }
 
 void onMouse(int button, int state, int x, int y) {
@@ -75,7 +87,7 @@ void onPassiveMotion(int x, int y) { ofCore::mouseMoved(x, y); }
 void onKey(unsigned char key, int, int) { ofCore::keyPressed(key); }
 void onKeyUp(unsigned char key, int, int) { ofCore::keyReleased(key); }
 void onReshape(int w, int h) {
-  if (current) current->reshaped(w, h);
+  if (current) ofAppGlutWindowAccess::reshaped(*current, w, h);
   if (ofGetAppPtr()) ofGetAppPtr()->resized(w, h);
 }
 // Set once the process has begun to exit. GLUT's own exit handler then
@@ -210,6 +222,13 @@ void ofAppGlutWindow::pass() {
   glutSwapBuffers();
   if (manualLoop) glutMainLoopEvent();
 }
+
+void ofGlutSetManualLoop(bool manual) { manualLoop = manual; }
+void ofGlutPass() {
+  if (current) ofAppGlutWindowAccess::pass(*current);
+}
+void ofGlutSetCapture(bool on) { capture = on; }
+const ofFramePixels& ofGlutLastFrame() { return frame; }
 
 int ofAppGlutWindow::getWidth() { return created ? width : 0; }
 int ofAppGlutWindow::getHeight() { return created ? height : 0; }

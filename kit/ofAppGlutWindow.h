@@ -1,20 +1,5 @@
 #pragma once
-#include <cstddef>
-#include <vector>
-
 #include "ofAppBaseWindow.h"
-
-// A picture of the window: RGB, rows from the top.
-struct ofFramePixels {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-};
-
-// The current GL context's back buffer from (0, 0) to (width, height), rows
-// turned to run from the top.
-ofFramePixels ofReadBackBuffer(int width, int height);
 
 // The program's window on freeglut: double-buffered, an empty title, full
 // screen from the first frame it displays in screen mode OF_FULLSCREEN. Each
@@ -32,19 +17,14 @@ class ofAppGlutWindow : public ofAppBaseWindow {
   bool hasGLContext() const override { return created; }
   bool hasGlut() const override { return created; }
 
-  // For tests that step the loop themselves: with manualLoop set,
-  // runAppViaInfiniteLoop returns after setup and the first update, and each
-  // pass() runs one pass of the loop without waiting.
-  bool manualLoop = false;
+ private:
+  // GLUT's callbacks and the tests' controls (ofAppGlutWindowInternal.h)
+  // reach the two below through it.
+  friend struct ofAppGlutWindowAccess;
+  // One pass of the loop: an update, then a display.
   void pass();
-  // With capture set, every display reads the finished frame back before the
-  // buffers are swapped.
-  bool capture = false;
-  const ofFramePixels& lastFrame() const { return frame; }
   // The size that GLUT reported in its reshape callback.
   void reshaped(int w, int h);
-
- private:
   void installCallbacks();
   // Asks the X server for the window's size (a round trip).
   void readSize();
@@ -54,5 +34,4 @@ class ofAppGlutWindow : public ofAppBaseWindow {
   int width = 0;
   int height = 0;
   int screenMode = OF_WINDOW;
-  ofFramePixels frame;
 };

@@ -1,6 +1,6 @@
 #include "ofAppHeadlessWindow.h"
 
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 
 ofAppHeadlessWindow::~ofAppHeadlessWindow() { ofForgetWindow(this); }
 

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "ofAppRunnerInternal.h"
 #include "ofEvents.h"
-#include "ofGraphics.h"
+#include "ofGLContext.h"
+#include "ofGraphicsInternal.h"
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-#include "ofAppRunner.h"
+#include "ofGLContext.h"
+#include "ofGraphicsInternal.h"
 #include "ofMath.h"
 
 namespace {

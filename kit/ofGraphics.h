@@ -3,7 +3,6 @@
 // state the kit keeps: background colour, fill mode, circle resolution,
 // smoothing. Without a current GL context the calls only keep their state.
 #include <string>
-#include <vector>
 
 enum ofFillMode { OF_FILLED = 1, OF_OUTLINE = 2 };
 
@@ -12,15 +11,8 @@ struct ofPoint {
   float y = 0;
 };
 
-// Back to the defaults of a new window: background grey 200, colour opaque
-// white, filled, no circle resolution set, smoothing and blending off.
-void ofResetDrawingState();
-
+// The colour each frame is cleared with before the app draws.
 void ofBackground(int r, int g, int b);
-// The stored background colour, 0..255 each.
-void ofGetBackground(int& r, int& g, int& b);
-// Clears colour and depth with the stored background colour.
-void ofClearWithBackground();
 
 void ofSetColor(int r, int g, int b);
 void ofSetColor(int r, int g, int b, int a);
@@ -35,11 +27,10 @@ void ofDisableSmoothing();
 bool ofGetSmoothing();
 // Turns on nicest line smoothing and alpha blending; ofEndSmoothing restores
 // what was there before, except that while the kit's smoothing is on it
-// leaves line smoothing on for the next outline, until ofSettleSmoothing,
-// ofDisableSmoothing or the end of the frame switches it off.
+// leaves line smoothing on for the next outline, until ofDisableSmoothing or
+// the end of the frame switches it off.
 void ofStartSmoothing();
 void ofEndSmoothing();
-void ofSettleSmoothing();
 
 // Clamped to 1..1024; a resolution of 1 is ignored.
 void ofSetCircleResolution(int res);
@@ -69,8 +60,6 @@ void ofLine(float x1, float y1, float x2, float y2);
 void ofBeginShape();
 void ofCurveVertex(float x, float y);
 void ofEndShape(bool close);
-// The points that the last ofEndShape drew.
-const std::vector<ofPoint>& ofGetLastShapePoints();
 
 // One primitive through the points in order, in the current colour, without
 // reading or changing the fill mode or smoothing: a triangle fan, an open

@@ -27,6 +27,7 @@
 
 #include "ofLog.h"
 #include "ofRegularFile.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -488,17 +489,24 @@ void ofSoundPlayer::setLoop(bool l) {
 
 void ofSoundPlayer::setMultiPlay(bool m) { multiPlay = m; }
 
-int ofSoundPlayer::getVoiceCount() const { return static_cast<int>(getVoiceSources().size()); }
-
 bool ofSoundPlayer::getIsPlaying() const {
   return newestOf(this, generation, newestVoice) != nullptr;
 }
 
-std::vector<unsigned> ofSoundPlayer::getVoiceSources() const {
+// What the readings below need of a player beyond its address.
+struct ofSoundPlayerAccess {
+  static unsigned long generation(const ofSoundPlayer& player) { return player.generation; }
+};
+
+int ofSoundGetVoiceCount(const ofSoundPlayer& player) {
+  return static_cast<int>(ofSoundGetVoiceSources(player).size());
+}
+
+std::vector<unsigned> ofSoundGetVoiceSources(const ofSoundPlayer& player) {
   std::vector<const Voice*> mine;
-  if (generation == sound.generation && sound.running()) {
+  if (ofSoundPlayerAccess::generation(player) == sound.generation && sound.running()) {
     for (const Voice& v : sound.voices) {
-      if (v.owner == this && SoundSystem::busy(v)) mine.push_back(&v);
+      if (v.owner == &player && SoundSystem::busy(v)) mine.push_back(&v);
     }
   }
   std::sort(mine.begin(), mine.end(),

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 // Sample playback on OpenAL Soft, samples decoded whole with libsndfile.
 //
@@ -72,14 +71,13 @@ class ofSoundPlayer {
   float getSpeed() const { return speed; }
   bool getLoop() const { return loop; }
   bool getMultiPlay() const { return multiPlay; }
-  // This player's voices that are sounding now (held at speed 0 included),
-  // and whether its newest one is.
-  int getVoiceCount() const;
+  // Whether this player's newest voice is sounding now (held at speed 0
+  // included).
   bool getIsPlaying() const;
-  // The OpenAL source names of those voices, oldest first.
-  std::vector<unsigned> getVoiceSources() const;
 
  private:
+  // The kit's readings of a player's voices (ofSoundPlayerInternal.h).
+  friend struct ofSoundPlayerAccess;
   void releaseSample();
 
   bool loaded = false;
@@ -95,31 +93,3 @@ class ofSoundPlayer {
 // Closes the sound system, freeing every sample; the exit hook calls it
 // before the app is deleted.
 void ofSoundShutdown();
-
-// Where the sound system sends its mix; each choice takes effect at the next
-// start. By default it opens the system's default audio device.
-// - ofSoundSetOutputDevice(name): the named OpenAL device ("" = default).
-//   Without audio hardware, OpenAL Soft's null backend (ALSOFT_DRIVERS=null
-//   in the environment before the first load) plays in real time into
-//   nothing, and its wave backend (ALSOFT_DRIVERS=wave, with ALSOFT_CONF
-//   naming a file that holds "[wave]" and "file = out.wav") writes the mix to
-//   a file.
-// - ofSoundSetRenderedOutput(rate): OpenAL Soft's loopback device, mono float
-//   output; nothing reaches a device and the mix (and so every voice)
-//   advances only when ofSoundRender asks for it. Tests use this to hear
-//   what is played.
-void ofSoundSetOutputDevice(const std::string& name);
-void ofSoundSetRenderedOutput(int sampleRate);
-// Mixes the next `frames` frames of mono output into `out` while the system
-// runs on the rendered output; returns the frames written (0 otherwise).
-int ofSoundRender(float* out, int frames);
-// Whether the system has started (since the last shutdown), and whether it
-// then found an output to play on.
-bool ofSoundIsStarted();
-bool ofSoundHasOutput();
-// Voices of all players that are sounding now (held at speed 0 included).
-int ofSoundGetVoicesInUse();
-// Decoded samples the system holds now: one per file version that loaded
-// players use, however many players share it (each one OpenAL buffer when
-// there is output).
-int ofSoundGetSampleCount();

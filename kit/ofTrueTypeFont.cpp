@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ofAppRunner.h"
+#include "ofGLContext.h"
 #include "ofLog.h"
 #include "ofRegularFile.h"
 

@@ -10,7 +10,7 @@
 #include "AppHarness.h"
 #include "BBouncer.h"
 #include "TManager.h"
-#include "ofGraphics.h"
+#include "ofGraphicsInternal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "TManager.h"
 #include "menuItem.h"
 #include "ofGraphics.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(Bouncer, WallThatDiesThisFrameStillTurnsBallsAndKnocks) {
   EXPECT_FLOAT_EQ(ball->x, 625);
   EXPECT_NEAR(ball->vx, -10, 1e-3);  // turned by the dying wall
   EXPECT_TRUE(wall->hitFlash);
-  EXPECT_EQ(wall->sound->getVoiceCount(), 1);
+  EXPECT_EQ(ofSoundGetVoiceCount(*wall->sound), 1);
   b->update();
   EXPECT_TRUE(b->walls.empty());
   EXPECT_NEAR(ball->vx, -10, 1e-3);

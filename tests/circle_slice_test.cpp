@@ -8,7 +8,7 @@
 #include "AppHarness.h"
 #include "GlCanvas.h"
 #include "ofCircleSlice.h"
-#include "ofGraphics.h"
+#include "ofGraphicsInternal.h"
 #include "ofMath.h"
 
 namespace {

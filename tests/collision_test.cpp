@@ -15,8 +15,8 @@
 #include "BString.h"
 #include "BWall.h"
 #include "Tangible.h"
-#include "ofAppRunner.h"
-#include "ofSoundPlayer.h"
+#include "ofAppRunnerInternal.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ struct CollisionFixture : ::testing::Test {
   // clears the walls' flash).
   Step step() {
     std::vector<int> voices;
-    for (BWall* w : bouncer()->walls) voices.push_back(w->sound->getVoiceCount());
+    for (BWall* w : bouncer()->walls) voices.push_back(ofSoundGetVoiceCount(*w->sound));
     ofCore::update();
     Step s;
     for (BRing* r : bang->rings)
@@ -93,7 +93,7 @@ struct CollisionFixture : ::testing::Test {
     for (size_t i = 0; i < bouncer()->walls.size(); i++) {
       BWall* w = bouncer()->walls[i];
       s.flashed.push_back(w->hitFlash);
-      s.knocks.push_back(i < voices.size() ? w->sound->getVoiceCount() - voices[i] : 0);
+      s.knocks.push_back(i < voices.size() ? ofSoundGetVoiceCount(*w->sound) - voices[i] : 0);
       s.knockVolume.push_back(w->sound->getVolume());
     }
     for (BString* str : bouncer()->strings) {
@@ -407,7 +407,7 @@ TEST_F(CollisionFixture, BangAimedAtWallAndStringPlays) {
   EXPECT_GT(*std::max_element(loop.begin(), loop.end()), 0.05f);
   EXPECT_GT(turns, 10);
   // The knocks are heard: the mixed output carries their energy.
-  ASSERT_GE(wall->sound->getVoiceCount(), 1);
+  ASSERT_GE(ofSoundGetVoiceCount(*wall->sound), 1);
   str->sound->setVolume(0);
   std::vector<float> out(4410);
   ASSERT_EQ(ofSoundRender(out.data(), static_cast<int>(out.size())), static_cast<int>(out.size()));

@@ -9,7 +9,7 @@
 
 #include "AppHarness.h"
 #include "GlCanvas.h"
-#include "ofGraphics.h"
+#include "ofGraphicsInternal.h"
 
 namespace {
 // Grey fills and black outlines to draw over.

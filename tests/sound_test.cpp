@@ -31,7 +31,7 @@
 #include "SoundOutput.h"
 #include "VoiceReadings.h"
 #include "ofEvents.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -126,11 +126,11 @@ TEST_F(Sound, MultiPlayKeepsEarlierVoicesSounding) {
   wall->play();
   wall->play();
   wall->play();
-  std::vector<unsigned> voices = wall->getVoiceSources();
+  std::vector<unsigned> voices = ofSoundGetVoiceSources(*wall);
   ASSERT_EQ(voices.size(), 3u);
   render(kRate / 20);
   for (unsigned s : voices) EXPECT_EQ(stateOf(s), AL_PLAYING);
-  EXPECT_EQ(wall->getVoiceCount(), 3);
+  EXPECT_EQ(ofSoundGetVoiceCount(*wall), 3);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 3);
 
   // Without multi-play the player's voice starts over instead.
@@ -138,8 +138,8 @@ TEST_F(Sound, MultiPlayKeepsEarlierVoicesSounding) {
   single->play();
   render(kRate / 20);
   single->play();
-  ASSERT_EQ(single->getVoiceCount(), 1);
-  EXPECT_LT(offsetOf(single->getVoiceSources()[0]), 64) << "the new voice starts at the beginning";
+  ASSERT_EQ(ofSoundGetVoiceCount(*single), 1);
+  EXPECT_LT(offsetOf(ofSoundGetVoiceSources(*single)[0]), 64) << "the new voice starts at the beginning";
   EXPECT_EQ(ofSoundGetVoicesInUse(), 4);
 }
 
@@ -147,13 +147,13 @@ TEST_F(Sound, SettersReachOnlyTheNewestVoice) {
   auto wall = knocks();
   wall->setVolume(0.8f);
   wall->play();
-  const unsigned first = wall->getVoiceSources().at(0);
+  const unsigned first = ofSoundGetVoiceSources(*wall).at(0);
   // As a wall knocks: the volume is set while the earlier knock is newest.
   wall->setVolume(0.3f);
   EXPECT_FLOAT_EQ(gainOf(first), 0.3f);
   wall->play();
-  ASSERT_EQ(wall->getVoiceCount(), 2);
-  const unsigned second = wall->getVoiceSources().at(1);
+  ASSERT_EQ(ofSoundGetVoiceCount(*wall), 2);
+  const unsigned second = ofSoundGetVoiceSources(*wall).at(1);
 
   wall->setVolume(0.5f);
   wall->setSpeed(2.0f);
@@ -168,7 +168,7 @@ TEST_F(Sound, SettersReachOnlyTheNewestVoice) {
   // Once the newest voice has ended, the setters only store.
   wall->setLoop(false);
   render(kRate / 2);
-  EXPECT_EQ(wall->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*wall), 0);
   wall->setVolume(0.9f);
   wall->setSpeed(0.5f);
   EXPECT_FLOAT_EQ(gainOf(second), 0.5f);
@@ -176,7 +176,7 @@ TEST_F(Sound, SettersReachOnlyTheNewestVoice) {
   EXPECT_FLOAT_EQ(wall->getVolume(), 0.9f);
   EXPECT_FLOAT_EQ(wall->getSpeed(), 0.5f);
   wall->play();
-  const unsigned third = wall->getVoiceSources().at(0);
+  const unsigned third = ofSoundGetVoiceSources(*wall).at(0);
   EXPECT_FLOAT_EQ(gainOf(third), 0.9f);
   EXPECT_FLOAT_EQ(pitchOf(third), 0.5f);
 }
@@ -186,11 +186,11 @@ TEST_F(Sound, LoopingPlayerReplacesItsVoiceEvenWithMultiPlay) {
   string->setMultiPlay(true);
   string->play();
   render(kRate / 10);
-  EXPECT_GT(offsetOf(string->getVoiceSources().at(0)), 1000);
+  EXPECT_GT(offsetOf(ofSoundGetVoiceSources(*string).at(0)), 1000);
   string->play();
-  ASSERT_EQ(string->getVoiceCount(), 1);
+  ASSERT_EQ(ofSoundGetVoiceCount(*string), 1);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
-  const unsigned voice = string->getVoiceSources()[0];
+  const unsigned voice = ofSoundGetVoiceSources(*string)[0];
   EXPECT_LT(offsetOf(voice), 64);
   EXPECT_TRUE(loopsOf(voice));
 
@@ -209,7 +209,7 @@ TEST_F(Sound, DeletingAPlayerEndsItsVoicesAndNothingElse) {
   string->play();
   wall->play();
   wall->play();
-  std::vector<unsigned> knocksSounding = wall->getVoiceSources();
+  std::vector<unsigned> knocksSounding = ofSoundGetVoiceSources(*wall);
   ASSERT_EQ(knocksSounding.size(), 2u);
   wall.reset();
   for (unsigned s : knocksSounding) {
@@ -235,7 +235,7 @@ TEST_F(Sound, ThirtyThirdVoiceTakesTheOldestKnock) {
   auto a = knocks();
   auto b = knocks();
   early->play();
-  const unsigned oldest = early->getVoiceSources().at(0);
+  const unsigned oldest = ofSoundGetVoiceSources(*early).at(0);
   for (int i = 0; i < 16; ++i) a->play();
   for (int i = 0; i < 15; ++i) b->play();
   ASSERT_EQ(ofSoundGetVoicesInUse(), 32);
@@ -243,11 +243,11 @@ TEST_F(Sound, ThirtyThirdVoiceTakesTheOldestKnock) {
   b->setVolume(0.6f);
   b->play();
   EXPECT_EQ(ofSoundGetVoicesInUse(), 32);
-  EXPECT_EQ(early->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*early), 0);
   EXPECT_FALSE(early->getIsPlaying());
-  EXPECT_EQ(a->getVoiceCount(), 16);
-  EXPECT_EQ(b->getVoiceCount(), 16);
-  EXPECT_EQ(b->getVoiceSources().back(), oldest) << "the oldest knock's voice went to the new one";
+  EXPECT_EQ(ofSoundGetVoiceCount(*a), 16);
+  EXPECT_EQ(ofSoundGetVoiceCount(*b), 16);
+  EXPECT_EQ(ofSoundGetVoiceSources(*b).back(), oldest) << "the oldest knock's voice went to the new one";
   EXPECT_EQ(stateOf(oldest), AL_PLAYING);
 
   // The voice is no longer the earlier player's: its setters leave it alone.
@@ -268,10 +268,10 @@ TEST_F(Sound, LoopsNeverGiveWay) {
   }
   auto wall = knocks();
   for (int i = 0; i < 30; ++i) wall->play();
-  const unsigned firstKnock = wall->getVoiceSources().at(0);
+  const unsigned firstKnock = ofSoundGetVoiceSources(*wall).at(0);
   wall->play();
-  EXPECT_EQ(wall->getVoiceCount(), 30);
-  EXPECT_EQ(wall->getVoiceSources().back(), firstKnock);
+  EXPECT_EQ(ofSoundGetVoiceCount(*wall), 30);
+  EXPECT_EQ(ofSoundGetVoiceSources(*wall).back(), firstKnock);
   for (auto& s : strings) EXPECT_TRUE(s->getIsPlaying());
 
   // With every voice looping, a further play finds no voice and plays nothing.
@@ -284,7 +284,7 @@ TEST_F(Sound, LoopsNeverGiveWay) {
   auto late = knocks();
   late->play();
   EXPECT_FALSE(late->getIsPlaying());
-  EXPECT_EQ(late->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*late), 0);
   auto lateLoop = loop();
   lateLoop->play();
   EXPECT_FALSE(lateLoop->getIsPlaying());
@@ -297,7 +297,7 @@ TEST_F(Sound, SpeedZeroHoldsTheVoiceWhereItIs) {
     auto wall = knocks();
     wall->play();
     render(kRate / 20);
-    const unsigned voice = wall->getVoiceSources().at(0);
+    const unsigned voice = ofSoundGetVoiceSources(*wall).at(0);
     const ALint heldAt = offsetOf(voice);
     wall->setSpeed(still);
     EXPECT_EQ(stateOf(voice), AL_PAUSED);
@@ -322,7 +322,7 @@ TEST_F(Sound, SpeedZeroHoldsTheVoiceWhereItIs) {
   EXPECT_TRUE(string->getIsPlaying());
   EXPECT_EQ(peakOf(render(kRate / 10)), 0.0f);
   string->setSpeed(1.0f);
-  const unsigned voice = string->getVoiceSources().at(0);
+  const unsigned voice = ofSoundGetVoiceSources(*string).at(0);
   EXPECT_EQ(stateOf(voice), AL_PLAYING);
   EXPECT_GT(peakOf(render(kRate / 10)), 0.1f);
 }
@@ -340,7 +340,7 @@ TEST_F(Sound, VolumeIsAppliedClampedToZeroToOne) {
     SCOPED_TRACE(c.volume);
     wall->setVolume(c.volume);
     wall->play();
-    EXPECT_FLOAT_EQ(gainOf(wall->getVoiceSources().at(0)), c.gain);
+    EXPECT_FLOAT_EQ(gainOf(ofSoundGetVoiceSources(*wall).at(0)), c.gain);
     EXPECT_NEAR(peakOf(render(kRate / 2)), full * c.peakFactor, 1e-4f);
     if (!std::isnan(c.volume)) {
       EXPECT_EQ(wall->getVolume(), c.volume) << "the value given is kept";
@@ -394,7 +394,7 @@ TEST_F(Sound, DeletingPlayersAfterShutdownDoesNothing) {
   wall.reset();
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
   for (int i = 0; i < 32; ++i) fresh->play();
-  EXPECT_EQ(fresh->getVoiceCount(), 32);
+  EXPECT_EQ(ofSoundGetVoiceCount(*fresh), 32);
   EXPECT_GT(peakOf(render(kRate / 10)), 0.1f);
   ofSoundShutdown();
   ofSoundShutdown();
@@ -410,9 +410,9 @@ TEST_F(Sound, PlayersOfOneFileShareOneSampleUntilTheLastLetsGo) {
   walls.front()->play();
   walls.back()->play();
   string->play();
-  const ALint knock = bufferOf(walls.front()->getVoiceSources().at(0));
-  EXPECT_EQ(bufferOf(walls.back()->getVoiceSources().at(0)), knock);
-  EXPECT_NE(bufferOf(string->getVoiceSources().at(0)), knock);
+  const ALint knock = bufferOf(ofSoundGetVoiceSources(*walls.front()).at(0));
+  EXPECT_EQ(bufferOf(ofSoundGetVoiceSources(*walls.back()).at(0)), knock);
+  EXPECT_NE(bufferOf(ofSoundGetVoiceSources(*string).at(0)), knock);
 
   // Letting go: the sample stays while any player holds it, and goes with the
   // last one.
@@ -423,7 +423,7 @@ TEST_F(Sound, PlayersOfOneFileShareOneSampleUntilTheLastLetsGo) {
   EXPECT_EQ(ofSoundGetSampleCount(), 2);
   EXPECT_TRUE(alIsBuffer(static_cast<ALuint>(knock)));
   walls.front()->play();
-  EXPECT_EQ(bufferOf(walls.front()->getVoiceSources().at(0)), knock);
+  EXPECT_EQ(bufferOf(ofSoundGetVoiceSources(*walls.front()).at(0)), knock);
   EXPECT_GT(peakOf(render(kRate / 10)), 0.3f);
   walls.front()->unloadSound();
   EXPECT_EQ(ofSoundGetSampleCount(), 1);
@@ -454,7 +454,7 @@ TEST_F(Sound, SamplesBelongToTheRunThatLoadedThem) {
   EXPECT_EQ(ofSoundGetSampleCount(), 1);
   fresh->play();
   another->play();
-  EXPECT_EQ(bufferOf(fresh->getVoiceSources().at(0)), bufferOf(another->getVoiceSources().at(0)));
+  EXPECT_EQ(bufferOf(ofSoundGetVoiceSources(*fresh).at(0)), bufferOf(ofSoundGetVoiceSources(*another).at(0)));
   EXPECT_GT(peakOf(render(kRate / 10)), 0.3f);
 }
 
@@ -584,7 +584,7 @@ TEST_F(Sound, PlaysOnARealDeviceToo) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(ofSoundHasOutput());
   EXPECT_TRUE(string->getIsPlaying());
-  EXPECT_EQ(stateOf(string->getVoiceSources().at(0)), AL_PLAYING);
+  EXPECT_EQ(stateOf(ofSoundGetVoiceSources(*string).at(0)), AL_PLAYING);
   EXPECT_EQ(ofSoundRender(std::vector<float>(16).data(), 16), 0) << "a device is not rendered on demand";
   string.reset();
   ofSoundShutdown();

@@ -16,9 +16,9 @@
 #include "SoundOutput.h"
 #include "TManager.h"
 #include "VoiceReadings.h"
-#include "ofGraphics.h"
+#include "ofGraphicsInternal.h"
 #include "ofMath.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -246,9 +246,9 @@ TEST_F(StringLoop, OneSilentLoopingVoiceFollowsEveryUpdate) {
   BString* s = t.string;
   ASSERT_TRUE(ofSoundHasOutput());
   ASSERT_TRUE(s->sound->isLoaded());
-  ASSERT_EQ(s->sound->getVoiceCount(), 1);
+  ASSERT_EQ(ofSoundGetVoiceCount(*s->sound), 1);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
-  const unsigned voice = s->sound->getVoiceSources()[0];
+  const unsigned voice = ofSoundGetVoiceSources(*s->sound)[0];
   EXPECT_EQ(stateOf(voice), AL_PLAYING);
   EXPECT_TRUE(loopsOf(voice));
   EXPECT_EQ(gainOf(voice), 0);
@@ -277,14 +277,14 @@ TEST_F(StringLoop, OneSilentLoopingVoiceFollowsEveryUpdate) {
   s->end->y = 300;
   t.run.window.frame();
   EXPECT_EQ(s->sound->getSpeed(), 0);
-  EXPECT_EQ(s->sound->getVoiceCount(), 1);
+  EXPECT_EQ(ofSoundGetVoiceCount(*s->sound), 1);
   s->end->y = 500;
   t.run.window.frame();
   EXPECT_FLOAT_EQ(pitchOf(voice), 1);
 
   // The loop is never started again: still the one voice, still playing.
-  ASSERT_EQ(s->sound->getVoiceSources().size(), 1u);
-  EXPECT_EQ(s->sound->getVoiceSources()[0], voice);
+  ASSERT_EQ(ofSoundGetVoiceSources(*s->sound).size(), 1u);
+  EXPECT_EQ(ofSoundGetVoiceSources(*s->sound)[0], voice);
   EXPECT_EQ(stateOf(voice), AL_PLAYING);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
 }
@@ -294,8 +294,8 @@ TEST_F(StringLoop, EachStringHoldsItsOwnVoiceUntilItIsDeleted) {
   t.bouncer()->addString(700, 300);
   BString* second = t.bouncer()->strings.back();
   EXPECT_EQ(ofSoundGetVoicesInUse(), 2);
-  const unsigned firstVoice = t.string->sound->getVoiceSources()[0];
-  const unsigned secondVoice = second->sound->getVoiceSources()[0];
+  const unsigned firstVoice = ofSoundGetVoiceSources(*t.string->sound)[0];
+  const unsigned secondVoice = ofSoundGetVoiceSources(*second->sound)[0];
   EXPECT_NE(firstVoice, secondVoice);
 
   // Dropped in the band: the loop sounds on with its last volume until the
@@ -332,7 +332,7 @@ TEST_F(StringLoop, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
   EXPECT_NE(log.find("OF_ERROR: ofSoundPlayer: Could not load sound file data/string.wav: not found\n"), std::string::npos) << log;
   t.bouncer()->strings.push_back(s);
   EXPECT_FALSE(s->sound->isLoaded());
-  EXPECT_EQ(s->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*s->sound), 0);
   EXPECT_EQ(ofSoundGetVoicesInUse(), voices);
 
   t.run.window.frame();
@@ -341,7 +341,7 @@ TEST_F(StringLoop, WithoutTheSampleItStillVibratesDrawsPlucksAndDies) {
   EXPECT_GT(s->sound->getVolume(), 0.2f);  // stored only
   EXPECT_FLOAT_EQ(s->amplitude, 67.2f);
   EXPECT_FLOAT_EQ(s->phase, 100);
-  EXPECT_EQ(s->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*s->sound), 0);
   EXPECT_EQ(ofGetLastShapePoints().size(), 20u);
   EXPECT_TRUE(s->isPointOver(297, 400));
 

@@ -11,7 +11,7 @@
 #include "ScratchDir.h"
 #include "TManager.h"
 #include "VoiceReadings.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ TEST(WallSound, TwoKnocksInOneFrameStartTwoVoices) {
   int before = ofSoundGetVoicesInUse();
   t.wall->playSound(1);
   t.wall->playSound(0.5f);
-  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  std::vector<unsigned> voices = ofSoundGetVoiceSources(*t.wall->sound);
   ASSERT_EQ(voices.size(), 2u);
   EXPECT_NE(voices[0], voices[1]);
   EXPECT_EQ(ofSoundGetVoicesInUse(), before + 2);
@@ -311,7 +311,7 @@ TEST(WallSound, TwoKnocksInOneFrameStartTwoVoices) {
     EXPECT_FLOAT_EQ(pitchOf(s), 1);
   }
   t.run.window.frame();
-  EXPECT_EQ(t.wall->sound->getVoiceCount(), 2);
+  EXPECT_EQ(ofSoundGetVoiceCount(*t.wall->sound), 2);
 }
 
 TEST(WallSound, KnockWhileThePreviousSoundsKeepsBothAndPitchFollowsLength) {
@@ -323,7 +323,7 @@ TEST(WallSound, KnockWhileThePreviousSoundsKeepsBothAndPitchFollowsLength) {
   t.wall->end->y = 700;
   t.run.window.frame();
   t.wall->playSound(0.8f);
-  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  std::vector<unsigned> voices = ofSoundGetVoiceSources(*t.wall->sound);
   ASSERT_EQ(voices.size(), 2u);
   listen(30);
   EXPECT_EQ(stateOf(voices[0]), AL_PLAYING);
@@ -346,7 +346,7 @@ TEST(WallSound, DeletingTheWallStopsItsKnocks) {
   other->playSound(1);
   t.wall->playSound(1);
   t.wall->playSound(1);
-  std::vector<unsigned> voices = t.wall->sound->getVoiceSources();
+  std::vector<unsigned> voices = ofSoundGetVoiceSources(*t.wall->sound);
   ASSERT_EQ(voices.size(), 2u);
   listen(20);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 3);
@@ -358,7 +358,7 @@ TEST(WallSound, DeletingTheWallStopsItsKnocks) {
   ASSERT_EQ(t.run.app->bouncer->walls.size(), 1u);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 1);
   for (unsigned s : voices) EXPECT_NE(stateOf(s), AL_PLAYING);
-  EXPECT_EQ(other->sound->getVoiceCount(), 1);
+  EXPECT_EQ(ofSoundGetVoiceCount(*other->sound), 1);
   // CLEAR stops the rest.
   t.run.app->cleanup();
   EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
@@ -373,7 +373,7 @@ TEST(WallSound, WithoutTheSampleAWallIsSilentButStillFlashes) {
   EXPECT_FALSE(t.wall->sound->isLoaded());
   t.wall->playSound(0.25f);
   EXPECT_TRUE(t.wall->hitFlash);
-  EXPECT_EQ(t.wall->sound->getVoiceCount(), 0);
+  EXPECT_EQ(ofSoundGetVoiceCount(*t.wall->sound), 0);
   EXPECT_EQ(ofSoundGetVoicesInUse(), 0);
   EXPECT_FLOAT_EQ(t.wall->sound->getVolume(), 0.25f);
   t.wall->end->y = 700;

@@ -23,9 +23,9 @@
 #include "SoakSound.h"
 #include "SoundOutput.h"
 #include "TManager.h"
-#include "ofAppGlutWindow.h"
+#include "ofAppGlutWindowInternal.h"
 #include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofMath.h"
 #include "testApp.h"
 #include "WindowClose.h"
@@ -105,9 +105,9 @@ int runExitPath(const Options& options) {
   static ofAppGlutWindow glut;
   std::function<void()> pass = [] { headless.frame(); };
   if (path == "close") {
-    glut.manualLoop = true;
+    ofGlutSetManualLoop(true);
     ofSetupOpenGL(&glut, options.width, options.height, OF_WINDOW);
-    pass = [] { glut.pass(); };
+    pass = [] { ofGlutPass(); };
   } else {
     ofSetupOpenGL(&headless, options.width, options.height, OF_FULLSCREEN);
   }

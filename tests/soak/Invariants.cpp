@@ -13,7 +13,7 @@
 #include "ListenerCount.h"
 #include "TManager.h"
 #include "ofAppRunner.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 #include "testApp.h"
 
 namespace soak {
@@ -58,8 +58,8 @@ bool coreEventsEmpty() {
 
 int voicesInUse(testApp* app) {
   int voices = 0;
-  for (BWall* w : app->bouncer->walls) voices += w->sound ? w->sound->getVoiceCount() : 0;
-  for (BString* s : app->bouncer->strings) voices += s->sound ? s->sound->getVoiceCount() : 0;
+  for (BWall* w : app->bouncer->walls) voices += w->sound ? ofSoundGetVoiceCount(*w->sound) : 0;
+  for (BString* s : app->bouncer->strings) voices += s->sound ? ofSoundGetVoiceCount(*s->sound) : 0;
   return voices;
 }
 

@@ -20,7 +20,7 @@
 #include "SoundOutput.h"
 #include "TManager.h"
 #include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofMath.h"
 #include "testApp.h"
 

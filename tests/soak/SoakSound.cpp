@@ -3,7 +3,7 @@
 #include "BBouncer.h"
 #include "BString.h"
 #include "BWall.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 #include "testApp.h"
 
 namespace soak {
@@ -19,8 +19,8 @@ std::string soundAfterExit() {
 
 bool soundPlaying(testApp* app) {
   int knocks = 0, loops = 0;
-  for (BWall* w : app->bouncer->walls) knocks += w->sound->getVoiceCount();
-  for (BString* s : app->bouncer->strings) loops += s->sound->getVoiceCount();
+  for (BWall* w : app->bouncer->walls) knocks += ofSoundGetVoiceCount(*w->sound);
+  for (BString* s : app->bouncer->strings) loops += ofSoundGetVoiceCount(*s->sound);
   return knocks > 0 && loops > 0;
 }
 

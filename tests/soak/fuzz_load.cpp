@@ -19,7 +19,7 @@
 #include "ScratchDir.h"
 #include "SoundOutput.h"
 #include "ofLog.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 #include "ofTrueTypeFont.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "SoundOutput.h"
 #include "TManager.h"
 #include "ofMath.h"
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 
@@ -155,8 +155,8 @@ struct Play {
     stringSampleLoaded = bouncer->strings[0]->sound->isLoaded();
     for (int i = 0; i < 300; i++) {
       pointer.frames(1);
-      maxWallVoices = std::max(maxWallVoices, bouncer->walls[0]->sound->getVoiceCount());
-      maxStringVoices = std::max(maxStringVoices, bouncer->strings[0]->sound->getVoiceCount());
+      maxWallVoices = std::max(maxWallVoices, ofSoundGetVoiceCount(*bouncer->walls[0]->sound));
+      maxStringVoices = std::max(maxStringVoices, ofSoundGetVoiceCount(*bouncer->strings[0]->sound));
       ballsMet = ballsMet || !bouncer->bangs[0]->rings.empty();
     }
     choose(kBandWidth / 2, 500, MenuClear);

@@ -17,10 +17,9 @@ ofAppGlutWindow& GlutApp::window() {
 }
 
 GlutApp::GlutApp(bool displayFirstFrame, int width, int height) {
-  ofAppGlutWindow& w = window();
-  w.manualLoop = true;
-  w.capture = true;
-  ofSetupOpenGL(&w, width, height, OF_WINDOW);
+  ofGlutSetManualLoop(true);
+  ofGlutSetCapture(true);
+  ofSetupOpenGL(&window(), width, height, OF_WINDOW);
   app = new testApp();
   ofRunApp(app);
   if (displayFirstFrame) frame();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Pointer.h"
-#include "ofAppGlutWindow.h"
+#include "ofAppGlutWindowInternal.h"
 #include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "testApp.h"
 
 // setup, the first update and one displayed frame (after which pointer input
@@ -33,8 +33,8 @@ class GlutApp {
   GlutApp(const GlutApp&) = delete;
   GlutApp& operator=(const GlutApp&) = delete;
 
-  void frame() { window().pass(); }
-  const ofFramePixels& pixels() const { return window().lastFrame(); }
+  void frame() { ofGlutPass(); }
+  const ofFramePixels& pixels() const { return ofGlutLastFrame(); }
   static ofAppGlutWindow& window();
 
   testApp* app;

@@ -3,8 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
-#include "ofAppRunner.h"
-#include "ofGraphics.h"
+#include "ofAppRunnerInternal.h"
+#include "ofGraphicsInternal.h"
 
 ofFramePixels renderCanvas(const std::function<void()>& draw) {
   const int w = glutGet(GLUT_WINDOW_WIDTH);

@@ -4,6 +4,6 @@
 // y down), then the given drawing. Needs the GL window (a live GlutApp).
 #include <functional>
 
-#include "ofAppGlutWindow.h"
+#include "ofAppGlutWindowInternal.h"
 
 ofFramePixels renderCanvas(const std::function<void()>& draw);

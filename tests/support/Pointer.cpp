@@ -6,7 +6,7 @@
 #include "TManager.h"
 #include "TMenu.h"
 #include "Tangible.h"
-#include "ofAppRunner.h"
+#include "ofAppRunnerInternal.h"
 #include "ofMath.h"
 #include "testApp.h"
 

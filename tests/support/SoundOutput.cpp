@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 void useTestSoundOutput() {
   setenv("ALSOFT_DRIVERS", "null", 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ofAppBaseWindow.h"
+#include "ofKitInternal.h"
 
 // A window without a display for tests: its size is what the test sets, GL
 // calls reach no context, and the test drives the loop and the input itself.
