@@ -7,7 +7,8 @@ constexpr int OF_KEY_ESC = 27;
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 // Takes ownership of the application, registers the exit hook, seeds the
 // random generator and hands the application to the window's loop. With the
-// GLUT window it never returns.
+// GLUT window it never returns, unless that window's loop is stepped by hand
+// (manualLoop).
 void ofRunApp(ofBaseApp* app);
 
 ofBaseApp* ofGetAppPtr();
