@@ -7,7 +7,8 @@ constexpr int OF_KEY_ESC = 27;
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 // Takes ownership of the application, registers the exit hook, seeds the
 // random generator and hands the application to the window's loop. With the
-// GLUT window it never returns. Pointer input reaches the app only once the
+// GLUT window it never returns, unless its loop is stepped by hand (see the
+// internal ofGlutSetManualLoop). Pointer input reaches the app only once the
 // first frame has been displayed; Escape ends the process with status 0. The
 // exit hook, at the process exit, closes the sound system, calls the app's
 // exit(), notifies the exit event and deletes the app.

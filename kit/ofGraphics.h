@@ -1,7 +1,11 @@
 #pragma once
-// 2D drawing in window pixels over OpenGL 1.x immediate mode, and the drawing
-// state the kit keeps: background colour, fill mode, circle resolution,
-// smoothing. Without a current GL context the calls only keep their state.
+// 2D drawing in window pixels over OpenGL 1.x, and the drawing state the kit
+// keeps: background colour, fill mode, circle resolution, smoothing. A
+// rectangle, circle, line or curve is one vertex-array draw; ofDrawPrimitive
+// and the bitmap text use immediate mode. The calls keep the kit's state and
+// make their GL calls whether or not a GL context is current; with none (the
+// headless window) GL does nothing with them, and the bitmap text is not
+// drawn at all.
 #include <string>
 
 enum ofFillMode { OF_FILLED = 1, OF_OUTLINE = 2 };

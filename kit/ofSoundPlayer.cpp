@@ -36,8 +36,8 @@ constexpr float kMaxSpeed = 255.0f;
 constexpr sf_count_t kMaxFrames = sf_count_t(1) << 25;
 constexpr int kMaxChannels = 256;
 
-// Chosen output. Plain data, so that it is set before any constructor runs and
-// a setter called during static initialisation sticks.
+// Chosen output, read when the system starts. A device name is kept to its
+// first 255 bytes.
 struct OutputChoice {
   bool rendered;
   int sampleRate;

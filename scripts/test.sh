@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, on a virtual display when there is
 # no display. JOBS sets the parallel build and test jobs (all cores by
-# default).
+# default); BUILD_DIR the folder of the normal build (build/ by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+export BUILD_DIR=${BUILD_DIR:-build}
 scripts/build.sh -DBOUNCER_TESTS=ON
 source scripts/display.sh
-(cd build && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
 # The reliability tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the short soak, the real program's exit paths, bad data, missing devices,
 # the load fuzz).

@@ -92,10 +92,21 @@ TEST_P(TerminationSignal, EndsThePlayingProgramThroughTheExitPathWithItsStatus) 
   EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
 }
 
+namespace {
+// Each case goes by its name, in the test's name and wherever GoogleTest
+// prints the case (CTest's list shows the printed case).
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(, TerminationSignal,
                          ::testing::Values(SignalCase{SIGINT, "SIGINT", 130}, SignalCase{SIGTERM, "SIGTERM", 143},
                                            SignalCase{SIGHUP, "SIGHUP", 129}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+                         caseName<SignalCase>);
 
 TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   const LossCase& c = GetParam();
@@ -125,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(
                  "was destroyed by another client"},
         LossCase{"ClientKilled", [](Display* other, Window window) { XKillClient(other, window); },
                  "lost the connection to the X display"}),
-    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+    caseName<LossCase>);

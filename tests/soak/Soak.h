@@ -10,7 +10,7 @@ struct Options {
   int width = 1280;
   int height = 1024;
   long long progress = 0;  // print a progress line every N frames; 0: never
-  std::string exitVia;     // "menu" or "escape": the exit-path run
+  std::string exitVia;     // "menu", "escape" or "close": the exit-path run; "": the soak
 };
 
 // The seeded soak. Returns the process status.

@@ -12,7 +12,7 @@ namespace soak {
 // exit hook: the sound system must be closed. Empty when it is.
 std::string soundAtExitEvent();
 std::string soundAfterExit();
-// Whether a wall's knock or a string's loop holds a voice.
+// Whether a wall's knock and a string's loop both hold a voice.
 bool soundPlaying(testApp* app);
 
 }  // namespace soak
