@@ -52,10 +52,6 @@ class Scene {
   }
 
   std::string path(const std::string& name) const { return "data/" + name; }
-  // A crafted file of the tests, tests/fixtures/<name>.
-  std::string fixture(const std::string& name) const {
-    return readFile(std::string(BOUNCER_DATA_DIR) + "/../tests/fixtures/" + name);
-  }
 
   std::string console() const {
     std::fflush(stderr);
@@ -120,7 +116,7 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
       break;
     case Damage::Endless:
       // 16-bit, 256 channels, unknown length, on a hole of 2^25 frames.
-      writeFile(file, scene.fixture("sound/unknown-length-256-channels.au"));
+      writeFile(file, readFile(std::string(BOUNCER_FIXTURE_DIR) + "/sound/unknown-length-256-channels.au"));
       truncate(file.c_str(), 24 + (off_t(256 * 2) << 25));
       break;
   }
