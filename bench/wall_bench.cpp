@@ -7,10 +7,16 @@
 //
 // Measured with the program's own knock, and with a long sample (a minute of
 // 32-bit float stereo at 96 kHz) in place of it, where decoding dominates.
+//
+// Then the load of the largest samples the sound system accepts (2^24 values,
+// frames times channels; 2^21 of a compressed encoding), the longest a load
+// can take.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AppHarness.h"
@@ -22,30 +28,42 @@
 
 namespace {
 
-constexpr int kLongRate = 96000;
-constexpr int kLongSeconds = 60;
+// A sample file to write: libsndfile's format, channels, rate and length.
+struct Tone {
+  int format;
+  int channels;
+  int rate;
+  long frames;
+};
 
-// data/wall.wav in the scratch folder: a minute of a quiet stereo tone.
-bool writeLongSample() {
+// data/<name> in the scratch folder: a quiet sawtooth in every channel.
+bool writeTone(const std::string& name, const Tone& tone) {
   SF_INFO info{};
-  info.samplerate = kLongRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open("data/wall.wav", SFM_WRITE, &info);
+  info.samplerate = tone.rate;
+  info.channels = tone.channels;
+  info.format = tone.format;
+  SNDFILE* f = sf_open(("data/" + name).c_str(), SFM_WRITE, &info);
   if (!f) return false;
-  std::vector<float> second(static_cast<size_t>(2 * kLongRate));
-  for (size_t i = 0; i < second.size(); i++) second[i] = 0.1f * static_cast<float>((i / 2) % 200) / 200.0f;
+  const long chunk = 4000;
+  std::vector<float> values(static_cast<size_t>(chunk * tone.channels));
+  for (size_t i = 0; i < values.size(); i++)
+    values[i] = 0.1f * static_cast<float>((i / tone.channels) % 200) / 200.0f;
   bool ok = true;
-  for (int s = 0; s < kLongSeconds && ok; s++) ok = sf_writef_float(f, second.data(), kLongRate) == kLongRate;
+  for (long done = 0; done < tone.frames && ok; done += chunk) {
+    const long n = std::min(chunk, tone.frames - done);
+    ok = sf_writef_float(f, values.data(), n) == n;
+  }
   sf_close(f);
   return ok;
 }
+
+constexpr Tone kLongSample = {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 96000, 60 * 96000};
 
 void BM_WallCreation(benchmark::State& state, bool longSample) {
   std::unique_ptr<ScratchDir> scratch;
   if (longSample) {
     scratch = std::make_unique<ScratchDir>();
-    if (!writeLongSample()) {
+    if (!writeTone("wall.wav", kLongSample)) {
       state.SkipWithError("cannot write the long sample");
       return;
     }
@@ -67,6 +85,35 @@ void BM_WallCreation(benchmark::State& state, bool longSample) {
   ofSoundSetOutputDevice("");  // the other benchmarks play as the program does
 }
 
+// Loading (decoding, and the OpenAL buffer) and unloading the sample.
+void BM_LargestSampleLoad(benchmark::State& state, Tone tone) {
+  ScratchDir scratch;
+  if (!writeTone("largest", tone)) {
+    state.SkipWithError("cannot write the sample");
+    return;
+  }
+  ofSoundSetRenderedOutput(44100);
+  {
+    ofSoundPlayer player;
+    for (auto _ : state) {
+      if (!player.loadSound("largest")) {
+        state.SkipWithError("the sample was refused");
+        break;
+      }
+      player.unloadSound();
+    }
+  }
+  ofSoundShutdown();
+  ofSoundSetOutputDevice("");  // the other benchmarks play as the program does
+  const double values = static_cast<double>(tone.frames) * tone.channels;
+  state.counters["values"] = values;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values));
+}
+
+// The sound system's limits on the values a load decodes (ofSoundPlayer.h).
+constexpr long kMaxValues = 1L << 24;
+constexpr long kMaxCompressedValues = 1L << 21;
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_WallCreation, knock, false)
@@ -84,3 +131,18 @@ BENCHMARK_CAPTURE(BM_WallCreation, long_sample, true)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
+
+// 16-bit and float, mono, stereo and 256 channels mixed to mono; G.723 ADPCM
+// is the slowest of the compressed encodings to decode (its file holds whole
+// blocks of 120 values).
+BENCHMARK_CAPTURE(BM_LargestSampleLoad, pcm16_mono, Tone{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, kMaxValues})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestSampleLoad, float_stereo_96kHz,
+                  Tone{SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 96000, kMaxValues / 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestSampleLoad, pcm16_256_channels,
+                  Tone{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 256, 44100, kMaxValues / 256})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestSampleLoad, g723_mono,
+                  Tone{SF_FORMAT_AU | SF_FORMAT_G723_24, 1, 8000, kMaxCompressedValues / 120 * 120})
+    ->Unit(benchmark::kMillisecond);

@@ -35,6 +35,12 @@ constexpr int kVoices = 32;
 constexpr float kMaxSpeed = 255.0f;
 constexpr sf_count_t kMaxFrames = sf_count_t(1) << 25;
 constexpr int kMaxChannels = 256;
+// The most values (frames times channels) a load decodes, which bounds its
+// time: plain samples (integer PCM, float, A-law, u-law) convert value by
+// value; the compressed encodings cost up to ten times as much a value (G.72x
+// ADPCM the most), so they get an eighth of it.
+constexpr sf_count_t kMaxPlainValues = sf_count_t(1) << 24;
+constexpr sf_count_t kMaxCompressedValues = kMaxPlainValues / 8;
 
 // Chosen output, read when the system starts. A device name is kept to its
 // first 255 bytes.
@@ -278,6 +284,24 @@ void applySpeed(Voice& v, float speed) {
   }
 }
 
+// Whether libsndfile reads the file's values by plain conversion; FLAC says
+// PCM too, but through its codec.
+bool isPlainEncoding(int format) {
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return false;
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW: return true;
+    default: return false;
+  }
+}
+
 // The whole file as 16-bit frames of one or two channels; false with the
 // reason in `why`. Reads `fd` from where it stands and leaves it open.
 bool decode(int fd, Pcm& pcm, std::string& why) {
@@ -288,12 +312,17 @@ bool decode(int fd, Pcm& pcm, std::string& why) {
     return false;
   }
   const int in = info.channels;
+  const bool plain = isPlainEncoding(info.format);
+  const sf_count_t maxValues = plain ? kMaxPlainValues : kMaxCompressedValues;
   if (in <= 0 || in > kMaxChannels) {
     why = "unsupported channel count (" + std::to_string(in) + ")";
   } else if (info.samplerate <= 0) {
     why = "unsupported sample rate (" + std::to_string(info.samplerate) + ")";
   } else if (info.frames > kMaxFrames) {
     why = "too long (over " + std::to_string(kMaxFrames) + " frames)";
+  } else if (info.frames * in > maxValues) {  // at most 2^33: no overflow
+    why = std::string(plain ? "too long" : "too long for a compressed file") + " (over " +
+          std::to_string(maxValues) + " values across its channels)";
   } else if (info.frames <= 0) {
     why = "no frames";
   }
@@ -315,10 +344,12 @@ bool decode(int fd, Pcm& pcm, std::string& why) {
       x = std::max(-32768.0f, std::min(32767.0f, x * 32768.0f));
       samples.push_back(static_cast<int16_t>(std::lrint(x)));
     };
+    // Never more than the header's count, so never past the limits above,
+    // whatever the decoder would go on to yield.
     sf_count_t total = 0;
     sf_count_t got;
-    while (total < info.frames && (got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
-      got = std::min(got, info.frames - total);
+    while (total < info.frames &&
+           (got = sf_readf_float(file, chunk.data(), std::min(chunkFrames, info.frames - total))) > 0) {
       total += got;
       for (sf_count_t f = 0; f < got; ++f) {
         const float* frame = &chunk[static_cast<size_t>(f * in)];

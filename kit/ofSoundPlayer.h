@@ -23,12 +23,16 @@
 // - Samples: only a regular file is read; a pipe, device, socket or folder
 //   is a failed load, found without waiting on it. A file is decoded whole
 //   to 16-bit (a 16-bit file keeps its values exactly), more than two
-//   channels mixed to mono; one with no frames, more than 256 channels or
-//   over 2^25 frames (12.7 minutes at 44.1 kHz) is a failed load. The system
-//   keeps one decoded copy per file, shared by every player that loads it,
-//   and frees it when the last of them lets it go (or at ofSoundShutdown). A
-//   file that changed on disk (device, inode, size or modification time
-//   differ) is read afresh at the next load; players of the old copy keep it.
+//   channels mixed to mono. So that no load takes long, one with over 2^24
+//   values to decode (frames times channels: 6.3 minutes of mono at
+//   44.1 kHz, 87 seconds of stereo at 96 kHz) is a failed load, and so is a
+//   compressed one (FLAC, Ogg, MP3, ADPCM, ...) with over 2^21, since those
+//   decode up to ten times slower; so is one with no frames or more than 256
+//   channels. The system keeps one decoded copy per file, shared by every
+//   player that loads it, and frees it when the last of them lets it go (or
+//   at ofSoundShutdown). A file that changed on disk (device, inode, size or
+//   modification time differ) is read afresh at the next load; players of the
+//   old copy keep it.
 // - A player's sample belongs to one run of the system: once ofSoundShutdown
 //   has closed that run, the player's calls and its deletion touch nothing;
 //   it keeps its settings and getters.
@@ -49,6 +53,8 @@ class ofSoundPlayer {
   // denied", "not a regular file", "not a sound file libsndfile can read
   // (<libsndfile's message>)", "unsupported channel count (<n>)",
   // "unsupported sample rate (<n>)", "too long (over 33554432 frames)",
+  // "too long (over 16777216 values across its channels)", "too long for a
+  // compressed file (over 2097152 values across its channels)",
   // "no frames", "out of memory", "refused by the audio system", or the
   // system's own words for another failure to open the file.
   bool loadSound(const std::string& fileName, bool stream = false);

@@ -648,13 +648,23 @@ std::string libsndfileSays(const std::string& name) {
   return "(libsndfile reads it)";
 }
 
-// A WAV file of 8-bit mono whose header and size say `frames` frames; the
-// data is a hole in the file, so it takes no room on disk.
+// data/<name>: `header`, then `dataBytes` of data that is a hole in the
+// file, so that a long sample takes no room on disk.
+void writeSparse(const std::string& name, const std::string& header, off_t dataBytes) {
+  const std::string path = "data/" + name;
+  ASSERT_TRUE(writeFile(path, header));
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(header.size()) + dataBytes), 0);
+}
+
+// Appends `v` as `bytes` bytes, least significant first or last.
+void putWord(std::string& to, uint32_t v, int bytes, bool bigEndian = false) {
+  for (int i = 0; i < bytes; ++i) to += static_cast<char>(v >> (8 * (bigEndian ? bytes - 1 - i : i)));
+}
+
+// A WAV file of 8-bit mono whose header and size say `frames` frames.
 void writeSparseWav(const std::string& name, uint32_t frames) {
   std::string h;
-  auto word = [&h](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) h += static_cast<char>(v >> (8 * i));
-  };
+  auto word = [&h](uint32_t v, int bytes) { putWord(h, v, bytes); };
   h += "RIFF";
   word(36 + frames, 4);
   h += "WAVEfmt ";
@@ -667,10 +677,26 @@ void writeSparseWav(const std::string& name, uint32_t frames) {
   word(8, 2);      // bits
   h += "data";
   word(frames, 4);
-  const std::string path = "data/" + name;
-  std::ofstream(path, std::ios::binary) << h;
-  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(h.size() + frames)), 0);
+  writeSparse(name, h, frames);
 }
+
+// An AU file of 16-bit PCM whose header and size say `frames` frames of
+// `channels` channels.
+void writeSparseAu(const std::string& name, int channels, uint32_t frames) {
+  const uint32_t bytes = frames * static_cast<uint32_t>(channels) * 2;
+  std::string h = ".snd";
+  for (uint32_t v : {24u, bytes, 3u, static_cast<uint32_t>(kRate), static_cast<uint32_t>(channels)})
+    putWord(h, v, 4, true);  // data offset, size, encoding (16-bit PCM), rate, channels
+  writeSparse(name, h, bytes);
+}
+
+// A load decodes at most 2^24 values (frames times channels), or 2^21 of a
+// compressed encoding, so that none takes long.
+constexpr int kMaxValues = 1 << 24;
+constexpr int kMaxCompressedValues = 1 << 21;
+const std::string kTooManyValues = "too long (over 16777216 values across its channels)";
+const std::string kTooManyCompressedValues =
+    "too long for a compressed file (over 2097152 values across its channels)";
 
 TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
   // The start of a real WAV file, cut off in its header.
@@ -685,6 +711,18 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
   writeSound("silent-frames.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, 0);
   writeSound("many-channels.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 257, kRate, 10);
   writeSparseWav("too-long.wav", (1u << 25) + 2);
+  // A 24-byte header saying 16-bit, 256 channels and unknown length; on 2^25
+  // frames it is 8.6 G values to decode.
+  const std::string endless =
+      readFile(scratch->original() + "/tests/fixtures/sound/unknown-length-256-channels.au");
+  ASSERT_EQ(endless.size(), 24u) << "the crafted header is missing";
+  writeBytes("endless-header.au", endless);
+  writeSparse("endless.au", endless, off_t(256 * 2) << 25);
+  // One frame more than the largest samples that load (TheLargestSamplesLoad);
+  // for mono that is one value more.
+  writeSparseAu("mono-over.au", 1, kMaxValues + 1);
+  writeSparseAu("256-channels-over.au", 256, kMaxValues / 256 + 1);
+  writeSound("compressed-over.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, kRate, kMaxCompressedValues + 1);
   ASSERT_EQ(mkdir("data/folder.wav", 0755), 0);
   ASSERT_EQ(mkfifo("data/pipe.wav", 0644), 0);
   ASSERT_EQ(symlink("/dev/zero", "data/device.wav"), 0);
@@ -715,6 +753,11 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
       {"silent-frames.wav", "no frames"},
       {"many-channels.wav", "unsupported channel count (257)"},
       {"too-long.wav", "too long (over 33554432 frames)"},
+      {"endless-header.au", "no frames"},
+      {"endless.au", kTooManyValues},
+      {"mono-over.au", kTooManyValues},
+      {"256-channels-over.au", kTooManyValues},
+      {"compressed-over.flac", kTooManyCompressedValues},
       {"folder.wav", "not a regular file"},
       {"", "not a regular file"},  // data/ itself
       {"pipe.wav", "not a regular file"},
@@ -748,6 +791,25 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
     EXPECT_EQ(ofSoundGetSampleCount(), 0) << "a failed load holds no sample";
     EXPECT_EQ(peakOf(render(kRate / 20)), 0.0f);
   }
+}
+
+// The largest samples a load decodes, plain and compressed: one frame more
+// is refused (FailedLoadLogsItsLineAndStaysSilent).
+TEST_F(SoundFiles, TheLargestSamplesLoad) {
+  writeSparseAu("mono.au", 1, kMaxValues);
+  writeSparseAu("256-channels.au", 256, kMaxValues / 256);
+  writeSound("compressed.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, kRate, kMaxCompressedValues);
+  for (const char* name : {"mono.au", "256-channels.au", "compressed.flac"}) {
+    SCOPED_TRACE(name);
+    ofSoundPlayer p;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(loadWithin(p, name));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ofSoundGetSampleCount(), 1);
+    p.play();
+    EXPECT_TRUE(p.getIsPlaying());
+  }
+  EXPECT_EQ(ofSoundGetSampleCount(), 0);
 }
 
 TEST_F(SoundFiles, OtherFormatsPlayAtTheirOwnRateTimesTheSpeed) {

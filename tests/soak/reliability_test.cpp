@@ -63,7 +63,7 @@ class Scene {
   int savedStderr = -1;
 };
 
-enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, Pipe, HalfCut };
+enum class Damage { Missing, Empty, Header, Garbage, OtherFormat, Folder, Pipe, HalfCut, Endless };
 
 const char* damageName(Damage d) {
   switch (d) {
@@ -75,6 +75,7 @@ const char* damageName(Damage d) {
     case Damage::Folder: return "a folder";
     case Damage::Pipe: return "a named pipe";
     case Damage::HalfCut: return "cut in half";
+    case Damage::Endless: return "8.6 G values to decode";
   }
   return "";
 }
@@ -112,6 +113,11 @@ void damage(const Scene& scene, const std::string& name, Damage how) {
     case Damage::HalfCut:
       bytes.resize(bytes.size() / 2);
       writeFile(file, bytes);
+      break;
+    case Damage::Endless:
+      // 16-bit, 256 channels, unknown length, on a hole of 2^25 frames.
+      writeFile(file, readFile(std::string(BOUNCER_FIXTURE_DIR) + "/sound/unknown-length-256-channels.au"));
+      truncate(file.c_str(), 24 + (off_t(256 * 2) << 25));
       break;
   }
 }
@@ -184,6 +190,7 @@ std::string sampleReason(Damage how) {
     case Damage::Missing: return "not found\n";
     case Damage::Folder:
     case Damage::Pipe: return "not a regular file\n";
+    case Damage::Endless: return "too long (over 16777216 values across its channels)\n";
     default: return "not a sound file libsndfile can read (";
   }
 }
@@ -266,11 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"wall.wav", Damage::Missing}, BadFile{"wall.wav", Damage::Empty},
                       BadFile{"wall.wav", Damage::Header}, BadFile{"wall.wav", Damage::Garbage},
                       BadFile{"wall.wav", Damage::OtherFormat}, BadFile{"wall.wav", Damage::Folder},
-                      BadFile{"wall.wav", Damage::Pipe},
+                      BadFile{"wall.wav", Damage::Pipe}, BadFile{"wall.wav", Damage::Endless},
                       BadFile{"string.wav", Damage::Missing}, BadFile{"string.wav", Damage::Empty},
                       BadFile{"string.wav", Damage::Header}, BadFile{"string.wav", Damage::Garbage},
                       BadFile{"string.wav", Damage::OtherFormat}, BadFile{"string.wav", Damage::Folder},
-                      BadFile{"string.wav", Damage::Pipe}),
+                      BadFile{"string.wav", Damage::Pipe}, BadFile{"string.wav", Damage::Endless}),
     caseName);
 
 class HalfFile : public ::testing::TestWithParam<const char*> {};
