@@ -26,6 +26,11 @@ source "$out/tests/fuzz/sanitizer_environment.sh"
 # are those newer than the stamp.
 mkdir -p "$out/findings"
 touch "$out/findings/.started"
+# The longest input of each target. Only our own code is instrumented (the
+# system's FreeType and libsndfile are not), and small inputs reach all of it:
+# the program's 760 KB font loads over ten times slower than a crafted one, so
+# the font target takes only its first 64 KB.
+declare -A max_len=([font]=65536 [sound]=131072)
 findings=0
 for target in font sound; do
   corpus=$out/corpus/$target
@@ -35,7 +40,7 @@ for target in font sound; do
   # The loaders' error lines (one for most inputs) are closed off;
   # libFuzzer's and the sanitizers' reports stay.
   if "$out/tests/fuzz/bouncer_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=2 -dict="$root/tests/fuzz/$target.dict" -artifact_prefix="$found/" \
+    -max_len="${max_len[$target]}" -close_fd_mask=2 -dict="$root/tests/fuzz/$target.dict" -artifact_prefix="$found/" \
     -print_final_stats=1 "$corpus" "$root/data" "$root/tests/fixtures" >"$log" 2>&1; then
     echo "fuzz.sh: $target: no finding in ${seconds} s:" \
       "$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$') runs," \
