@@ -7,7 +7,8 @@ packages=(
   libfreetype-dev libpoco-dev libopenal-dev libopenal1 libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxtst-dev libpng-dev
-  xvfb xauth xdotool x11-utils sox
+  xvfb xauth xdotool x11-utils sox procps
+  clang-14 libclang-rt-14-dev llvm-14
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,7 +11,8 @@ source scripts/display.sh
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
 # The reliability tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the short soak, the real program's exit paths, bad data, missing devices,
-# the load fuzz).
+# the load fuzz), and the loaders under libFuzzer for 20 s each.
 scripts/build-asan.sh
+scripts/fuzz.sh 20
 cd build-asan
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 900 -L reliability

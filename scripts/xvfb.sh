@@ -7,6 +7,7 @@
 #   scripts/xvfb.sh FD [WIDTHxHEIGHTxDEPTH]     becomes the server
 #   source scripts/xvfb.sh; bouncer_start_xvfb  starts one in the background,
 #                                               sets DISPLAY and BOUNCER_XVFB_PID
+#   bouncer_stop_xvfb                           stops it, if one was started
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   exec Xvfb -displayfd "$1" -screen 0 "${2:-1280x1024x24}" -nolisten tcp -noreset
 fi
@@ -21,4 +22,8 @@ bouncer_start_xvfb() {
   for _ in $(seq 1 200); do [ -s "$number" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n 1 "$number")"
   rm -f "$number"
+}
+
+bouncer_stop_xvfb() {
+  if [ -n "${BOUNCER_XVFB_PID:-}" ]; then kill "$BOUNCER_XVFB_PID" 2>/dev/null || true; fi
 }

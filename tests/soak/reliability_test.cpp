@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "TManager.h"
 #include "ofMath.h"
 #include "ofSoundPlayerInternal.h"
+#include "ofTrueTypeFont.h"
 
 namespace {
 
@@ -200,11 +202,16 @@ struct BadFile {
   Damage how;
 };
 
-std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
-  std::string text = std::string(info.param.name) + "_" + damageName(info.param.how);
+// A test name from free text: every character but letters and digits
+// becomes '_'.
+std::string testName(std::string text) {
   for (char& c : text)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return text;
+}
+
+std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
+  return testName(std::string(info.param.name) + "_" + damageName(info.param.how));
 }
 
 class BadData : public ::testing::TestWithParam<BadFile> {};
@@ -304,11 +311,80 @@ TEST_P(HalfFile, GoesOnEitherWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HalfFile, ::testing::Values("verdana.ttf", "wall.wav", "string.wav"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string text = info.param;
-                           for (char& c : text)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return text;
+                         [](const ::testing::TestParamInfo<const char*>& info) { return testName(info.param); });
+
+// The crafted files kept in tests/fixtures/font/ and sound/, among them every
+// input that the fuzz targets found (tests/fixtures/README.md). Each is loaded
+// through the program's loader as data/<its name>: it loads and is used, or
+// it fails with the one logged line and a reason; nothing crashes, and the
+// sanitizer build reports nothing. A file added to a folder is a new case.
+struct Fixture {
+  std::string kind;  // "font" or "sound", the folder
+  std::string file;
+};
+
+std::vector<Fixture> fixtures() {
+  std::vector<Fixture> found;
+  for (const char* kind : {"font", "sound"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BOUNCER_FIXTURE_DIR) + "/" + kind, error))
+      if (entry.is_regular_file()) found.push_back({kind, entry.path().filename().string()});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Fixture& a, const Fixture& b) { return a.kind + "/" + a.file < b.kind + "/" + b.file; });
+  return found;
+}
+
+class FixtureFile : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(FixtureFile, LoadsOrSaysWhy) {
+  const Fixture fixture = GetParam();
+  Scene scene;
+  writeFile(scene.path(fixture.file),
+            readFile(std::string(BOUNCER_FIXTURE_DIR) + "/" + fixture.kind + "/" + fixture.file));
+  bool loaded = false;
+  std::string failure;
+  if (fixture.kind == "font") {
+    // As the menus load it, and with everything it can hold.
+    for (bool full : {false, true}) {
+      ofTrueTypeFont font;
+      if (font.loadFont(fixture.file, 12, !full, full)) {
+        loaded = true;
+        font.stringWidth("CLEAR EXIT\n\xe9\xff");
+        font.drawString("CLEAR", 10, 10);
+      }
+    }
+    failure = "OF_ERROR: ofTrueTypeFont: Could not load font data/" + fixture.file + ": ";
+  } else {
+    ofSoundPlayer player;
+    if (player.loadSound(fixture.file)) {
+      loaded = true;
+      player.setLoop(true);
+      player.play();
+      float out[4096];
+      ofSoundRender(out, 4096);
+    }
+    failure = "OF_ERROR: ofSoundPlayer: Could not load sound file data/" + fixture.file + ": ";
+  }
+  const std::string console = scene.console();
+  SCOPED_TRACE("console:\n" + console);
+  // A load either works or is reported, with a reason, once a failed load;
+  // nothing else reaches the console.
+  const int failures = count(console, failure);
+  EXPECT_EQ(count(console, "\n"), failures);
+  const int loads = fixture.kind == "font" ? 2 : 1;
+  if (loaded) {
+    EXPECT_LT(failures, loads);
+  } else {
+    EXPECT_EQ(failures, loads) << "a failed load that said nothing";
+    for (std::size_t at = console.find(failure); at != std::string::npos; at = console.find(failure, at + 1))
+      EXPECT_NE(console[at + failure.size()], '\n') << "a failed load without its reason";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureFile, ::testing::ValuesIn(fixtures()),
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                           return testName(info.param.kind + "_" + info.param.file);
                          });
 
 // Fonts built to strain the loader (tests/fixtures/font) and files far
@@ -360,6 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "too large (over 64 MB)"},
                       HostileFont{"a_terabyte", "", std::uintmax_t{1} << 40, "too large (over 64 MB)"}),
     [](const ::testing::TestParamInfo<HostileFont>& info) { return std::string(info.param.name); });
+
+
+// The folders are where the cases come from: finding none would test nothing.
+TEST(FixtureFolders, HoldFontsAndSounds) {
+  const std::vector<Fixture> all = fixtures();
+  for (const char* kind : {"font", "sound"})
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Fixture& f) { return f.kind == kind; }))
+        << "no file in " << BOUNCER_FIXTURE_DIR << "/" << kind;
+}
 
 // No audio device: one warning, then the program plays on in silence, and
 // every sample is still read (a bad one still reported).
