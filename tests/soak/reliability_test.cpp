@@ -210,6 +210,8 @@ std::string testName(std::string text) {
   return text;
 }
 
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name << ", " << damageName(file.how); }
+
 std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
   return testName(std::string(info.param.name) + "_" + damageName(info.param.how));
 }
@@ -322,6 +324,8 @@ struct Fixture {
   std::string kind;  // "font" or "sound", the folder
   std::string file;
 };
+
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.kind << "/" << fixture.file; }
 
 std::vector<Fixture> fixtures() {
   std::vector<Fixture> found;
