@@ -74,6 +74,9 @@ class VirtualDisplay {
 // Where the program's sound goes: OpenAL Soft's wave writer, or no audio
 // device at all (a driver that does not exist).
 enum class Audio { Captured, NoDevice };
+// Where the program's standard error goes: the log that log() reads, or
+// nowhere, closed before the program starts (as a service manager may).
+enum class Console { Logged, Closed };
 
 // The built program, started with a fixed argument list in `workDir` on the
 // virtual display. With `soundFile` set, OpenAL Soft writes the program's
@@ -81,7 +84,7 @@ enum class Audio { Captured, NoDevice };
 class Program {
  public:
   Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
-          Audio audio = Audio::Captured);
+          Audio audio = Audio::Captured, Console console = Console::Logged);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -115,6 +118,11 @@ struct Sound {
   // RMS in consecutive windows of `window` seconds.
   std::vector<double> envelope(double window) const;
 };
+
+// "" when the WAV file's header was finished: the RIFF size and the size of
+// its data chunk agree with the file's length. A writer stopped before it
+// closed leaves them as they were when it began.
+std::string waveHeaderProblem(const std::string& path);
 
 // Paths fixed at build time.
 std::string programPath();

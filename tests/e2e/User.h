@@ -18,7 +18,8 @@ struct Point {
 class Session {
  public:
   // Starts the program in `workDir` (the project's folder by default).
-  explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured);
+  explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured,
+                   Console console = Console::Logged);
 
   VirtualDisplay display;
   TempDir scratch;

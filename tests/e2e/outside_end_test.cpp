@@ -6,8 +6,6 @@
 
 #include <signal.h>
 
-#include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "RealProgram.h"
@@ -16,35 +14,6 @@ using namespace e2e;
 using std::chrono::seconds;
 
 namespace {
-
-uint32_t le32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// "" when the WAV file's header was finished: the RIFF size and the size of
-// its data chunk agree with the file's length. A writer stopped before it
-// closed leaves them as they were when it began.
-std::string waveHeaderProblem(const std::string& path) {
-  const std::string bytes = readFile(path);
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-    return "not a RIFF WAVE file (" + std::to_string(bytes.size()) + " bytes)";
-  }
-  std::ostringstream problem;
-  if (le32(bytes, 4) + 8ull != bytes.size()) {
-    problem << "RIFF size " << le32(bytes, 4) << " in a file of " << bytes.size() << " bytes";
-    return problem.str();
-  }
-  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + le32(bytes, at + 4) + (le32(bytes, at + 4) & 1)) {
-    if (bytes.compare(at, 4, "data") != 0) continue;
-    const uint64_t end = at + 8ull + le32(bytes, at + 4);
-    if (end == bytes.size()) return "";
-    problem << "the data chunk ends at " << end << " in a file of " << bytes.size() << " bytes";
-    return problem.str();
-  }
-  return "no data chunk";
-}
 
 struct SignalCase {
   int signal;
