@@ -4,6 +4,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdarg>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,15 @@
 
 #include "ofAppRunner.h"
 #include "ofLog.h"
+
+// The range of resource ids that the server gave a connection.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -85,9 +97,21 @@ void onReshape(int w, int h) {
 // allocations to the leak checker.)
 bool exiting = false;
 int exitStatus = 0;
+// Set once the one line about a lost window or connection has been said:
+// whatever fails on the way out after it says nothing more.
+bool displayFailed = false;
 void markExiting(int status, void*) {
   exiting = true;
   exitStatus = status;
+  // Then the exit began in an error handler, maybe in the middle of an Xlib
+  // or GLX call, and GLUT's teardown would wait for ever on the locks that
+  // this call holds. The exit hook has run by now; the process ends here.
+  if (displayFailed) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
+  }
 }
 
 // The window's close control ends the program through the usual exit path.
@@ -99,28 +123,53 @@ void onClose() {
 // about it.
 Window xWindow = 0;
 XErrorHandler xlibErrorHandler = nullptr;
-bool windowLost = false;
+
+// The one line about the display, then the exit path with status 1.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void failOnDisplay(const char* format, ...) {
+  if (!displayFailed) {
+    displayFailed = true;
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    ofLog(OF_LOG_FATAL_ERROR, "%s", line);
+  }
+  std::exit(1);
+}
+
+// Whether the resource is one that this connection made: the server gives
+// each client a range of ids.
+bool madeHere(Display* display, XID id) { return (id & ~display->resource_mask) == display->resource_base; }
 
 // An error about the program's own window means that another client has
-// destroyed it: one line, and the exit path with status 1. Requests that the
-// exit path makes on the lost window fail too and are let go.
+// destroyed it: one line, and the exit path with status 1. Until the window
+// is known (GLUT is making it), an error about any resource of the
+// connection means the same.
 int onXError(Display* display, XErrorEvent* error) {
-  if (xWindow == 0 || error->resourceid != xWindow) return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
-  if (windowLost) return 0;
-  windowLost = true;
-  ofLog(OF_LOG_FATAL_ERROR,
-        "the program's window on the X display \"%s\" was destroyed by another client; the program needs its window "
-        "to run",
-        DisplayString(display));
-  std::exit(1);
+  if (displayFailed) return 0;
+  const bool ours = xWindow ? error->resourceid == xWindow : madeHere(display, error->resourceid);
+  if (!ours) return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
+  failOnDisplay("the program's window on the X display \"%s\" was destroyed by another client; the program needs "
+                "its window to run",
+                DisplayString(display));
 }
 
 // The connection is gone (the server ended, or a client killed ours): one
 // line, and the exit path with status 1.
 int onXIOError(Display* display) {
-  ofLog(OF_LOG_FATAL_ERROR, "lost the connection to the X display \"%s\"; the program needs a display to run",
-        DisplayString(display));
-  std::exit(1);
+  failOnDisplay("lost the connection to the X display \"%s\"; the program needs a display to run",
+                DisplayString(display));
+}
+
+// GLUT cannot go on: it could not make the window or its GL context, as when
+// the connection is killed while the window is made. One line, and the exit
+// path with status 1.
+void onGlutError(const char* format, va_list args) {
+  char said[256];
+  std::vsnprintf(said, sizeof said, format, args);
+  failOnDisplay("could not set up the window on the X display \"%s\" (GLUT: %s); the program needs a display to run",
+                XDisplayName(nullptr), said);
 }
 }  // namespace
 
@@ -134,11 +183,16 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     readSize();
     return;
   }
+  // The handlers come first: a window destroyed or a connection killed
+  // while GLUT sets up must meet them too. Xlib's are process-wide, and GLUT
+  // keeps them.
+  xlibErrorHandler = XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onXIOError);
+  glutInitErrorFunc(onGlutError);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    const char* name = std::getenv("DISPLAY");
     ofLog(OF_LOG_FATAL_ERROR, "cannot open the X display \"%s\"; the program needs a display to run",
-          name ? name : "");
+          XDisplayName(nullptr));
     std::exit(1);
   }
   int argc = 1;
@@ -156,8 +210,6 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCreateWindow("");
   xWindow = glXGetCurrentDrawable();
-  xlibErrorHandler = XSetErrorHandler(onXError);
-  XSetIOErrorHandler(onXIOError);
   created = true;
   readSize();
 }

@@ -7,8 +7,10 @@
 #include <signal.h>
 
 #include <string>
+#include <tuple>
 
 #include "RealProgram.h"
+#include "WindowClose.h"
 
 using namespace e2e;
 using std::chrono::seconds;
@@ -29,8 +31,50 @@ struct LossCase {
   void (*lose)(Display* other, Window window);
   const char* words;  // what the one line says
 };
+const LossCase kLosses[] = {
+    {"Destroyed", [](Display* other, Window window) { XDestroyWindow(other, window); },
+     "was destroyed by another client"},
+    {"ClientKilled", [](Display* other, Window window) { XKillClient(other, window); },
+     "lost the connection to the X display"}};
+std::string lossName(const ::testing::TestParamInfo<LossCase>& info) { return info.param.name; }
+void PrintTo(const LossCase& loss, std::ostream* out) { *out << loss.name; }
+
+// Takes the window away through a connection of its own.
+void loseWindow(const VirtualDisplay& display, const LossCase& loss, Window window) {
+  Display* other = XOpenDisplay(display.name().c_str());
+  ASSERT_NE(other, nullptr);
+  loss.lose(other, window);
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
+// The program ended with status 1 and said why in one line, its own: no
+// dump of Xlib's. While GLUT still makes the window, the loss may show as
+// GLUT's failure to make it instead.
+void expectOneLineAboutTheLoss(Session& run, const LossCase& loss, bool whileMakingTheWindow = false) {
+  EXPECT_EQ(run.exitStatus(), 1);
+  const std::string log = run.program->log();
+  const auto said = run.program->logLines();
+  ASSERT_EQ(said.size(), 1u) << log;
+  EXPECT_EQ(said[0].rfind("OF_FATAL_ERROR: ", 0), 0u) << log;
+  EXPECT_TRUE(said[0].find(loss.words) != std::string::npos ||
+              (whileMakingTheWindow && said[0].find("could not set up the window") != std::string::npos))
+      << log;
+  EXPECT_NE(said[0].find("\"" + run.display.name() + "\""), std::string::npos) << "the line does not name the display";
+}
 
 class LostWindow : public RealProgram, public ::testing::WithParamInterface<LossCase> {};
+
+// The moments right after the window appears, while the program is still
+// setting up: as soon as the window exists, and as soon as it is mapped.
+enum class Moment { Created, Mapped };
+void PrintTo(Moment moment, std::ostream* out) { *out << (moment == Moment::Created ? "created" : "mapped"); }
+using EarlyLoss = std::tuple<LossCase, Moment>;
+class LostWindowAtStart : public ::testing::TestWithParam<EarlyLoss> {};
+std::string earlyLossName(const ::testing::TestParamInfo<EarlyLoss>& info) {
+  const bool created = std::get<Moment>(info.param) == Moment::Created;
+  return std::string(std::get<LossCase>(info.param).name) + (created ? "OnceCreated" : "OnceMapped");
+}
 
 }  // namespace
 
@@ -71,27 +115,47 @@ TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   Window window = 0;
   ASSERT_TRUE(waitUntil(seconds(10), [&] { return (window = run.display.findClosableWindow()) != 0; }))
       << "the program's window was not found";
-  Display* other = XOpenDisplay(run.display.name().c_str());
-  ASSERT_NE(other, nullptr);
-  c.lose(other, window);
-  XSync(other, False);
-  XCloseDisplay(other);
-  EXPECT_EQ(run.exitStatus(), 1);
-  const std::string log = run.program->log();
-  const auto said = run.program->logLines();
-  ASSERT_EQ(said.size(), 1u) << log;
-  EXPECT_EQ(said[0].rfind("OF_FATAL_ERROR: ", 0), 0u) << log;
-  EXPECT_NE(said[0].find(c.words), std::string::npos) << log;
-  EXPECT_NE(said[0].find("\"" + run.display.name() + "\""), std::string::npos) << "the line does not name the display";
+  loseWindow(run.display, c, window);
+  expectOneLineAboutTheLoss(run, c);
   // It too ends through the exit path, which closes the audio device.
   EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LostWindow,
-    ::testing::Values(
-        LossCase{"Destroyed", [](Display* other, Window window) { XDestroyWindow(other, window); },
-                 "was destroyed by another client"},
-        LossCase{"ClientKilled", [](Display* other, Window window) { XKillClient(other, window); },
-                 "lost the connection to the X display"}),
-    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LostWindow, ::testing::ValuesIn(kLosses), lossName);
+
+// A race: each try loses the window the moment the test's own connection
+// sees it, wherever the program's start-up then is.
+TEST_P(LostWindowAtStart, EndsWithOneClearLineAndStatusOneEveryTime) {
+  const auto& [loss, moment] = GetParam();
+  constexpr int kTries = 6;
+  for (int i = 0; i < kTries && !HasFailure(); i++) {
+    SCOPED_TRACE("try " + std::to_string(i + 1));
+    Session run;
+    ASSERT_EQ(run.startError(), "");
+    Display* watcher = XOpenDisplay(run.display.name().c_str());
+    ASSERT_NE(watcher, nullptr);
+    Window window = 0;
+    const bool seen = waitUntil(
+        seconds(30),
+        [&] {
+          if (moment == Moment::Mapped) return (window = findClosableWindow(watcher)) != 0;
+          Window root, parent, *children = nullptr;
+          unsigned int count = 0;
+          if (XQueryTree(watcher, DefaultRootWindow(watcher), &root, &parent, &children, &count) && count > 0) {
+            window = children[0];
+          }
+          if (children) XFree(children);
+          return window != 0;
+        },
+        std::chrono::microseconds(200));
+    XCloseDisplay(watcher);
+    ASSERT_TRUE(seen) << "the program's window did not appear\n" << run.program->log();
+    loseWindow(run.display, loss, window);
+    expectOneLineAboutTheLoss(run, loss, moment == Moment::Created);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LostWindowAtStart,
+                         ::testing::Combine(::testing::ValuesIn(kLosses),
+                                            ::testing::Values(Moment::Created, Moment::Mapped)),
+                         earlyLossName);
