@@ -3,11 +3,15 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdarg>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 
 #include "ofAppRunner.h"
 #include "ofLog.h"
+#include "ofSoundPlayer.h"
 
 // The range of resource ids that the server gave a connection.
 #include <X11/Xlibint.h>
@@ -42,18 +47,99 @@ void displayFrame() {
 void onDisplay() {}
 
 // A termination signal (Ctrl-C, a logout, a service stop) is only recorded
-// here; the loop's next step ends the program through the exit path.
-volatile sig_atomic_t pendingSignal = 0;
-void recordSignal(int signal) { pendingSignal = signal; }
+// here; the loop's next step ends the program through the exit path. The
+// loop may not come round: it waits in Xlib while the X server does not
+// answer. Then a watchdog thread ends the process, from outside the loop:
+// it closes the audio device (so a wave file output is finished) and leaves
+// with the signal's status. A second signal has it do so at once.
+std::atomic<int> pendingSignal{0};
+std::atomic<int> secondSignal{0};
+// How far the exit that a signal asked for has come.
+enum ExitStage { kRunning, kExitPathBegun, kWindowTornDown };
+std::atomic<int> exitStage{kRunning};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets these");
+
+// Long enough for a pass of the loop, and then for the window's teardown,
+// even in the sanitizer build on a busy machine; short enough for a person
+// waiting.
+constexpr auto kLoopGrace = std::chrono::seconds(3);
+constexpr auto kTeardownGrace = std::chrono::seconds(3);
+
+// Posted at every step above, and by every signal.
+struct Semaphore {
+  sem_t sem;
+  Semaphore() { sem_init(&sem, 0, 0); }
+} wake;
+
+void advanceExit(ExitStage stage) {
+  exitStage = stage;
+  sem_post(&wake.sem);
+}
+
+// Waits until `reached` holds (true), or a second signal or the time limit
+// comes first (false).
+template <class Predicate>
+bool awaitUnlessUrged(Predicate reached, std::chrono::nanoseconds limit) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long end = now.tv_sec * 1000000000LL + now.tv_nsec + limit.count();
+  const timespec deadline = {static_cast<time_t>(end / 1000000000), static_cast<long>(end % 1000000000)};
+  for (;;) {
+    if (secondSignal) return false;
+    if (reached()) return true;
+    if (sem_clockwait(&wake.sem, CLOCK_MONOTONIC, &deadline) != 0 && errno == ETIMEDOUT) {
+      return !secondSignal && reached();
+    }
+  }
+}
+
+void watchdog() {
+  constexpr auto kForever = std::chrono::hours(24 * 365 * 100);
+  while (!pendingSignal && !secondSignal) sem_wait(&wake.sem);
+  if (awaitUnlessUrged([] { return exitStage >= kExitPathBegun; }, kLoopGrace) &&
+      awaitUnlessUrged([] { return exitStage >= kWindowTornDown; }, kTeardownGrace)) {
+    // The rest of the exit path (the leak check in the sanitizer build)
+    // is not cut short; only a second signal still ends it now.
+    awaitUnlessUrged([] { return false; }, kForever);
+  }
+  const int signal = secondSignal ? secondSignal.load() : pendingSignal.load();
+  ofSoundCloseDeviceNow();
+  _exit(128 + signal);
+}
+
+void onTerminationSignal(int signal) {
+  if (!pendingSignal) {
+    pendingSignal = signal;
+    sem_post(&wake.sem);
+    return;
+  }
+  // The second: the watchdog ends the process now. Should it be held up (by
+  // a lock that this thread holds where the signal interrupted it), the
+  // handler ends it within a second.
+  secondSignal = signal;
+  sem_post(&wake.sem);
+  for (int i = 0; i < 100; i++) {
+    timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  _exit(128 + signal);
+}
 
 void catchTerminationSignals() {
+  // The watchdog takes no signal: they go to the loop's thread.
+  sigset_t all, kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &kept);
+  std::thread(watchdog).detach();
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action = {};
     // A signal ignored at start (nohup, a background job) stays ignored.
     if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
     action = {};
-    action.sa_handler = recordSignal;
+    action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
+    for (int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
   }
@@ -61,7 +147,10 @@ void catchTerminationSignals() {
 
 void onIdle() {
   // The status a shell gives a process that a signal ended: 128 + its number.
-  if (pendingSignal) ofCore::exitProcess(128 + pendingSignal);
+  if (pendingSignal) {
+    advanceExit(kExitPathBegun);
+    ofCore::exitProcess(128 + pendingSignal);
+  }
   auto interval = std::chrono::milliseconds(ofGetFrameIntervalMs());
   auto now = Clock::now();
   if (now - lastPassStart < interval) {
@@ -103,6 +192,7 @@ bool displayFailed = false;
 void markExiting(int status, void*) {
   exiting = true;
   exitStatus = status;
+  advanceExit(kExitPathBegun);
   // Then the exit began in an error handler, maybe in the middle of an Xlib
   // or GLX call, and GLUT's teardown would wait for ever on the locks that
   // this call holds. The exit hook has run by now; the process ends here.
@@ -113,6 +203,9 @@ void markExiting(int status, void*) {
     _exit(status);
   }
 }
+
+// Runs after GLUT's own exit handler: the window's teardown is over.
+void markWindowTornDown() { advanceExit(kWindowTornDown); }
 
 // The window's close control ends the program through the usual exit path.
 void onClose() {
@@ -198,6 +291,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   int argc = 1;
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
+  std::atexit(markWindowTornDown);
   glutInit(&argc, argv);
   // Runs before GLUT's own exit handler, registered by glutInit, and learns
   // the exit status.

@@ -95,6 +95,10 @@ class ofSoundPlayer {
 // Closes the sound system, freeing every sample; the exit hook calls it
 // before the app is deleted.
 void ofSoundShutdown();
+// Closes the audio device, from any thread, and nothing else: for a process
+// about to end without its exit path. A wave file output is finished. A
+// device that the exit path closes at the same time is closed once.
+void ofSoundCloseDeviceNow();
 
 // Where the sound system sends its mix; each choice takes effect at the next
 // start. By default it opens the system's default audio device.

@@ -154,6 +154,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+  continueServer();
   if (dpy) XCloseDisplay(dpy);
   stopChild(server, SIGTERM, std::chrono::seconds(3));
 }
@@ -236,6 +237,15 @@ void VirtualDisplay::sendDeleteWindow(Window window) {
   XSync(dpy, False);
 }
 
+void VirtualDisplay::stopServer() {
+  if (server > 0 && kill(server, SIGSTOP) == 0) stopped = true;
+}
+
+void VirtualDisplay::continueServer() {
+  if (stopped) kill(server, SIGCONT);
+  stopped = false;
+}
+
 Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
                  Audio audio, Console console) {
   const std::string dir = scratch.path();
@@ -297,6 +307,15 @@ int Program::waitExit(Seconds limit) {
 }
 
 bool Program::signal(int signal) { return running() && kill(pid, signal) == 0; }
+
+bool Program::pending(int signal) const {
+  // The process's pending signals, a mask in hex with bit n - 1 for signal n.
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
+}
 
 std::string Program::log() const { return readFile(scratch.path() + "/log.txt"); }
 

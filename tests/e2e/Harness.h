@@ -61,9 +61,15 @@ class VirtualDisplay {
   void moveResizeWindow(Window window, int x, int y, int width, int height);
   // What the window manager sends when the window's close control is used.
   void sendDeleteWindow(Window window);
+  // Stops the X server's process, as a hung display would be, and lets it
+  // go on; nothing above may be used while it is stopped. The destructor
+  // lets a stopped server go on before it ends it.
+  void stopServer();
+  void continueServer();
 
  private:
   pid_t server = -1;
+  bool stopped = false;
   Display* dpy = nullptr;
   std::string displayName;
   std::string failure;
@@ -96,6 +102,8 @@ class Program {
   int waitExit(Seconds limit);
   // Sends `signal` to the program while it runs; false when it has ended.
   bool signal(int signal);
+  // Whether a signal sent to the program waits to be taken.
+  bool pending(int signal) const;
   std::string log() const;
   // What the program said on the console, line by line.
   std::vector<std::string> logLines() const;

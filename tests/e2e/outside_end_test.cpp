@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "RealProgram.h"
@@ -24,6 +25,39 @@ struct SignalCase {
 };
 
 class TerminationSignal : public RealProgram, public ::testing::WithParamInterface<SignalCase> {};
+
+// A signal, once or twice, while the X server does not answer.
+struct HungCase {
+  SignalCase signal;
+  int times;
+};
+std::string hungName(const ::testing::TestParamInfo<HungCase>& info) {
+  return std::string(info.param.signal.name) + (info.param.times == 2 ? "Twice" : "");
+}
+void PrintTo(const HungCase& c, std::ostream* out) { *out << c.signal.name << " x" << c.times; }
+
+class SignalWhileTheDisplayHangs : public RealProgram, public ::testing::WithParamInterface<HungCase> {};
+
+// A bang whose balls knock on a wall: the sound system is playing.
+void playKnockingBang(Session& run) {
+  const Point wall{605, 200}, body{300, 300};
+  ASSERT_TRUE(run.choose("wall", wall));
+  ASSERT_TRUE(run.choose("bang", body));
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && handleAt(pic, body); }));
+  const Picture before = run.last;
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
+      << "no ball hit the wall";
+}
+
+// The audio device was closed before the program ended: the captured mix is
+// a whole WAV file, with the knock in it.
+void expectTheKnockInAWholeWaveFile(const Session& run) {
+  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
+  Sound sound;
+  ASSERT_TRUE(run.sound(sound)) << "libsndfile cannot read the captured sound";
+  EXPECT_GT(sound.samples.size(), 0u);
+  EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
+}
 
 // Two ways another client takes the window away.
 struct LossCase {
@@ -85,30 +119,55 @@ TEST_P(TerminationSignal, EndsThePlayingProgramThroughTheExitPathWithItsStatus) 
   struct sigaction inherited = {};
   ASSERT_EQ(sigaction(c.signal, nullptr, &inherited), 0);
   ASSERT_NE(inherited.sa_handler, SIG_IGN) << c.name << " is ignored in the test process, so in the program too";
-  // A bang whose balls knock on a wall: the sound system is playing.
-  const Point wall{605, 200}, body{300, 300};
-  ASSERT_TRUE(run.choose("wall", wall));
-  ASSERT_TRUE(run.choose("bang", body));
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && handleAt(pic, body); }));
-  const Picture before = run.last;
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
-      << "no ball hit the wall";
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(run.program->signal(c.signal)) << "the program had ended before the signal";
   EXPECT_EQ(run.exitStatus(), c.status);
   EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
-  // The exit path closed the audio device: the captured mix is a whole WAV
-  // file, with the knock in it.
-  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
-  Sound sound;
-  ASSERT_TRUE(run.sound(sound)) << "libsndfile cannot read the captured sound";
-  EXPECT_GT(sound.samples.size(), 0u);
-  EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
+  // Through the exit path, which closes the audio device.
+  expectTheKnockInAWholeWaveFile(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminationSignal,
                          ::testing::Values(SignalCase{SIGINT, "SIGINT", 130}, SignalCase{SIGTERM, "SIGTERM", 143},
                                            SignalCase{SIGHUP, "SIGHUP", 129}),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// The X server stopped, as a hung display is: the program waits in Xlib
+// and its loop cannot come round to the exit path. A signal still ends it
+// within a few seconds, a second one at once, with the signal's status and
+// the captured sound finished.
+TEST_P(SignalWhileTheDisplayHangs, EndsWithItsStatusAndTheSoundFinished) {
+  const HungCase& c = GetParam();
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
+  run.display.stopServer();
+  // Time for the program to come to wait on the server.
+  std::this_thread::sleep_for(seconds(2));
+  ASSERT_TRUE(run.program->signal(c.signal.signal)) << "the program had ended before the signal";
+  // Without a way out it would wait until the server goes on, which it does
+  // not do here.
+  Seconds limit = seconds(20);
+  if (c.times == 2) {
+    // Signals of one kind merge while pending: the second is sent once the
+    // first has been taken.
+    ASSERT_TRUE(waitUntil(seconds(5), [&] { return !run.program->pending(c.signal.signal); }))
+        << "the program did not take the first signal";
+    ASSERT_TRUE(run.program->signal(c.signal.signal)) << "the program had ended before the second signal";
+    // At once: well before the few seconds that the first one is given.
+    limit = seconds(2);
+  }
+  EXPECT_EQ(run.exitStatus(limit), c.signal.status);
+  run.display.continueServer();
+  EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
+  expectTheKnockInAWholeWaveFile(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SignalWhileTheDisplayHangs,
+                         ::testing::Values(HungCase{{SIGTERM, "SIGTERM", 143}, 1},
+                                           HungCase{{SIGTERM, "SIGTERM", 143}, 2},
+                                           HungCase{{SIGINT, "SIGINT", 130}, 1}),
+                         hungName);
 
 TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   const LossCase& c = GetParam();
