@@ -3,8 +3,15 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdarg>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +20,16 @@
 #include "ofAppGlutWindowInternal.h"
 #include "ofAppRunnerInternal.h"
 #include "ofLog.h"
+#include "ofSoundPlayerInternal.h"
+
+// The range of resource ids that the server gave a connection.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // GLUT's callbacks and ofGlutPass reach the window's pass and size through
 // this.
@@ -42,18 +59,99 @@ void displayFrame() {
 void onDisplay() {}
 
 // A termination signal (Ctrl-C, a logout, a service stop) is only recorded
-// here; the loop's next step ends the program through the exit path.
-volatile sig_atomic_t pendingSignal = 0;
-void recordSignal(int signal) { pendingSignal = signal; }
+// here; the loop's next step ends the program through the exit path. The
+// loop may not come round: it waits in Xlib while the X server does not
+// answer. Then a watchdog thread ends the process, from outside the loop:
+// it closes the audio device (so a wave file output is finished) and leaves
+// with the signal's status. A second signal has it do so at once.
+std::atomic<int> pendingSignal{0};
+std::atomic<int> secondSignal{0};
+// How far the exit that a signal asked for has come.
+enum ExitStage { kRunning, kExitPathBegun, kWindowTornDown };
+std::atomic<int> exitStage{kRunning};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets these");
+
+// Long enough for a pass of the loop, and then for the window's teardown,
+// even in the sanitizer build on a busy machine; short enough for a person
+// waiting.
+constexpr auto kLoopGrace = std::chrono::seconds(3);
+constexpr auto kTeardownGrace = std::chrono::seconds(3);
+
+// Posted at every step above, and by every signal.
+struct Semaphore {
+  sem_t sem;
+  Semaphore() { sem_init(&sem, 0, 0); }
+} wake;
+
+void advanceExit(ExitStage stage) {
+  exitStage = stage;
+  sem_post(&wake.sem);
+}
+
+// Waits until `reached` holds (true), or a second signal or the time limit
+// comes first (false).
+template <class Predicate>
+bool awaitUnlessUrged(Predicate reached, std::chrono::nanoseconds limit) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long end = now.tv_sec * 1000000000LL + now.tv_nsec + limit.count();
+  const timespec deadline = {static_cast<time_t>(end / 1000000000), static_cast<long>(end % 1000000000)};
+  for (;;) {
+    if (secondSignal) return false;
+    if (reached()) return true;
+    if (sem_clockwait(&wake.sem, CLOCK_MONOTONIC, &deadline) != 0 && errno == ETIMEDOUT) {
+      return !secondSignal && reached();
+    }
+  }
+}
+
+void watchdog() {
+  constexpr auto kForever = std::chrono::hours(24 * 365 * 100);
+  while (!pendingSignal && !secondSignal) sem_wait(&wake.sem);
+  if (awaitUnlessUrged([] { return exitStage >= kExitPathBegun; }, kLoopGrace) &&
+      awaitUnlessUrged([] { return exitStage >= kWindowTornDown; }, kTeardownGrace)) {
+    // The rest of the exit path (the leak check in the sanitizer build)
+    // is not cut short; only a second signal still ends it now.
+    awaitUnlessUrged([] { return false; }, kForever);
+  }
+  const int signal = secondSignal ? secondSignal.load() : pendingSignal.load();
+  ofSoundCloseDeviceNow();
+  _exit(128 + signal);
+}
+
+void onTerminationSignal(int signal) {
+  if (!pendingSignal) {
+    pendingSignal = signal;
+    sem_post(&wake.sem);
+    return;
+  }
+  // The second: the watchdog ends the process now. Should it be held up (by
+  // a lock that this thread holds where the signal interrupted it), the
+  // handler ends it within a second.
+  secondSignal = signal;
+  sem_post(&wake.sem);
+  for (int i = 0; i < 100; i++) {
+    timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  _exit(128 + signal);
+}
 
 void catchTerminationSignals() {
+  // The watchdog takes no signal: they go to the loop's thread.
+  sigset_t all, kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &kept);
+  std::thread(watchdog).detach();
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action = {};
     // A signal ignored at start (nohup, a background job) stays ignored.
     if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
     action = {};
-    action.sa_handler = recordSignal;
+    action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
+    for (int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
   }
@@ -61,7 +159,10 @@ void catchTerminationSignals() {
 
 void onIdle() {
   // The status a shell gives a process that a signal ended: 128 + its number.
-  if (pendingSignal) ofCore::exitProcess(128 + pendingSignal);
+  if (pendingSignal) {
+    advanceExit(kExitPathBegun);
+    ofCore::exitProcess(128 + pendingSignal);
+  }
   auto interval = std::chrono::milliseconds(ofGetFrameIntervalMs());
   auto now = Clock::now();
   if (now - lastPassStart < interval) {
@@ -97,10 +198,26 @@ void onReshape(int w, int h) {
 // allocations to the leak checker.)
 bool exiting = false;
 int exitStatus = 0;
+// Set once the one line about a lost window or connection has been said:
+// whatever fails on the way out after it says nothing more.
+bool displayFailed = false;
 void markExiting(int status, void*) {
   exiting = true;
   exitStatus = status;
+  advanceExit(kExitPathBegun);
+  // Then the exit began in an error handler, maybe in the middle of an Xlib
+  // or GLX call, and GLUT's teardown would wait for ever on the locks that
+  // this call holds. The exit hook has run by now; the process ends here.
+  if (displayFailed) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
+  }
 }
+
+// Runs after GLUT's own exit handler: the window's teardown is over.
+void markWindowTornDown() { advanceExit(kWindowTornDown); }
 
 // The window's close control ends the program through the usual exit path.
 void onClose() {
@@ -111,28 +228,53 @@ void onClose() {
 // about it.
 Window xWindow = 0;
 XErrorHandler xlibErrorHandler = nullptr;
-bool windowLost = false;
+
+// The one line about the display, then the exit path with status 1.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void failOnDisplay(const char* format, ...) {
+  if (!displayFailed) {
+    displayFailed = true;
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    ofLog(OF_LOG_FATAL_ERROR, "%s", line);
+  }
+  std::exit(1);
+}
+
+// Whether the resource is one that this connection made: the server gives
+// each client a range of ids.
+bool madeHere(Display* display, XID id) { return (id & ~display->resource_mask) == display->resource_base; }
 
 // An error about the program's own window means that another client has
-// destroyed it: one line, and the exit path with status 1. Requests that the
-// exit path makes on the lost window fail too and are let go.
+// destroyed it: one line, and the exit path with status 1. Until the window
+// is known (GLUT is making it), an error about any resource of the
+// connection means the same.
 int onXError(Display* display, XErrorEvent* error) {
-  if (xWindow == 0 || error->resourceid != xWindow) return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
-  if (windowLost) return 0;
-  windowLost = true;
-  ofLog(OF_LOG_FATAL_ERROR,
-        "the program's window on the X display \"%s\" was destroyed by another client; the program needs its window "
-        "to run",
-        DisplayString(display));
-  std::exit(1);
+  if (displayFailed) return 0;
+  const bool ours = xWindow ? error->resourceid == xWindow : madeHere(display, error->resourceid);
+  if (!ours) return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
+  failOnDisplay("the program's window on the X display \"%s\" was destroyed by another client; the program needs "
+                "its window to run",
+                DisplayString(display));
 }
 
 // The connection is gone (the server ended, or a client killed ours): one
 // line, and the exit path with status 1.
 int onXIOError(Display* display) {
-  ofLog(OF_LOG_FATAL_ERROR, "lost the connection to the X display \"%s\"; the program needs a display to run",
-        DisplayString(display));
-  std::exit(1);
+  failOnDisplay("lost the connection to the X display \"%s\"; the program needs a display to run",
+                DisplayString(display));
+}
+
+// GLUT cannot go on: it could not make the window or its GL context, as when
+// the connection is killed while the window is made. One line, and the exit
+// path with status 1.
+void onGlutError(const char* format, va_list args) {
+  char said[256];
+  std::vsnprintf(said, sizeof said, format, args);
+  failOnDisplay("could not set up the window on the X display \"%s\" (GLUT: %s); the program needs a display to run",
+                XDisplayName(nullptr), said);
 }
 }  // namespace
 
@@ -146,16 +288,22 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
     readSize();
     return;
   }
+  // The handlers come first: a window destroyed or a connection killed
+  // while GLUT sets up must meet them too. Xlib's are process-wide, and GLUT
+  // keeps them.
+  xlibErrorHandler = XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onXIOError);
+  glutInitErrorFunc(onGlutError);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    const char* name = std::getenv("DISPLAY");
     ofLog(OF_LOG_FATAL_ERROR, "cannot open the X display \"%s\"; the program needs a display to run",
-          name ? name : "");
+          XDisplayName(nullptr));
     std::exit(1);
   }
   int argc = 1;
   char name[] = "bouncer";
   char* argv[] = {name, nullptr};
+  std::atexit(markWindowTornDown);
   glutInit(&argc, argv);
   // Runs before GLUT's own exit handler, registered by glutInit, and learns
   // the exit status.
@@ -168,8 +316,6 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int mode) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCreateWindow("");
   xWindow = glXGetCurrentDrawable();
-  xlibErrorHandler = XSetErrorHandler(onXError);
-  XSetIOErrorHandler(onXIOError);
   created = true;
   readSize();
 }

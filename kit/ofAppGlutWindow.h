@@ -5,8 +5,10 @@
 // screen from the first frame it displays in screen mode OF_FULLSCREEN. Each
 // pass of its loop is an update, then a display; nothing else draws. SIGINT,
 // SIGTERM and SIGHUP end the loop through the exit path with status 128 + the
-// signal's number; a lost display or window ends it with one line and
-// status 1.
+// signal's number; when the loop cannot come round within a few seconds (the
+// X server does not answer), or at a second signal, the process ends with
+// that status without it, the audio device closed; a lost display or window
+// ends it with one line and status 1.
 class ofAppGlutWindow : public ofAppBaseWindow {
  public:
   void setupOpenGL(int width, int height, int screenMode) override;

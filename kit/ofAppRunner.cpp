@@ -1,6 +1,8 @@
 #include "ofAppRunner.h"
 
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -20,6 +22,17 @@ int frameIntervalMs = 16;
 
 void exitHook() { ofCore::exitApp(); }
 
+// A standard stream closed by whoever started the process (a service
+// manager, a parent that closed it) is opened on /dev/null, so that no file
+// the program opens later takes its number: the log would write into it.
+void fillClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; fd++) {
+    // open() takes the lowest free number: this one, as those below it are
+    // open by now.
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
+}
+
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
   ofMouseEventArgs args;
   args.x = x;
@@ -37,6 +50,7 @@ bool acceptsPointer(int x, int y) {
 }  // namespace
 
 void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
+  fillClosedStandardStreams();
   window = w;
   displayed = false;
   frameIntervalMs = 16;

@@ -4,6 +4,8 @@
 
 constexpr int OF_KEY_ESC = 27;
 
+// Sets up the window. First opens /dev/null on any of the standard streams
+// (0, 1, 2) that the process was started without.
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 // Takes ownership of the application, registers the exit hook, seeds the
 // random generator and hands the application to the window's loop. With the

@@ -549,6 +549,14 @@ std::vector<unsigned> ofSoundGetVoiceSources(const ofSoundPlayer& player) {
 
 void ofSoundShutdown() { sound.close(); }
 
+void ofSoundCloseDeviceNow() {
+  // Through OpenAL alone, which is thread-safe and checks every handle it
+  // is given; the system's own records are left to the exit path.
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+  if (device) alcCloseDevice(device);
+}
+
 void ofSoundSetOutputDevice(const std::string& name) {
   output.rendered = false;
   std::snprintf(output.deviceName, sizeof output.deviceName, "%s", name.c_str());

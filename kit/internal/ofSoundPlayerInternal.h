@@ -39,3 +39,8 @@ int ofSoundGetSampleCount();
 // their OpenAL source names, oldest first.
 int ofSoundGetVoiceCount(const ofSoundPlayer& player);
 std::vector<unsigned> ofSoundGetVoiceSources(const ofSoundPlayer& player);
+
+// Closes the audio device, from any thread, and nothing else: for a process
+// about to end without its exit path. A wave file output is finished. A
+// device that the exit path closes at the same time is closed once.
+void ofSoundCloseDeviceNow();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+  continueServer();
   if (dpy) XCloseDisplay(dpy);
   stopChild(server, SIGTERM, std::chrono::seconds(3));
 }
@@ -235,8 +237,17 @@ void VirtualDisplay::sendDeleteWindow(Window window) {
   XSync(dpy, False);
 }
 
+void VirtualDisplay::stopServer() {
+  if (server > 0 && kill(server, SIGSTOP) == 0) stopped = true;
+}
+
+void VirtualDisplay::continueServer() {
+  if (stopped) kill(server, SIGCONT);
+  stopped = false;
+}
+
 Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
-                 Audio audio) {
+                 Audio audio, Console console) {
   const std::string dir = scratch.path();
   const std::string wav = soundFile.empty() ? dir + "/sound.wav" : soundFile;
   // OpenAL Soft's wave writer in place of an audio device: the run is the
@@ -262,7 +273,11 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
     int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     dup2(log, 1);
-    dup2(log, 2);
+    if (console == Console::Logged) {
+      dup2(log, 2);
+    } else {
+      close(2);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -292,6 +307,15 @@ int Program::waitExit(Seconds limit) {
 }
 
 bool Program::signal(int signal) { return running() && kill(pid, signal) == 0; }
+
+bool Program::pending(int signal) const {
+  // The process's pending signals, a mask in hex with bit n - 1 for signal n.
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  }
+  return false;
+}
 
 std::string Program::log() const { return readFile(scratch.path() + "/log.txt"); }
 
@@ -335,6 +359,34 @@ std::vector<double> Sound::envelope(double window) const {
     out.push_back(std::sqrt(sum / n));
   }
   return out;
+}
+
+namespace {
+uint32_t le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+}  // namespace
+
+std::string waveHeaderProblem(const std::string& path) {
+  const std::string bytes = readFile(path);
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    return "not a RIFF WAVE file (" + std::to_string(bytes.size()) + " bytes)";
+  }
+  std::ostringstream problem;
+  if (le32(bytes, 4) + 8ull != bytes.size()) {
+    problem << "RIFF size " << le32(bytes, 4) << " in a file of " << bytes.size() << " bytes";
+    return problem.str();
+  }
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + le32(bytes, at + 4) + (le32(bytes, at + 4) & 1)) {
+    if (bytes.compare(at, 4, "data") != 0) continue;
+    const uint64_t end = at + 8ull + le32(bytes, at + 4);
+    if (end == bytes.size()) return "";
+    problem << "the data chunk ends at " << end << " in a file of " << bytes.size() << " bytes";
+    return problem.str();
+  }
+  return "no data chunk";
 }
 
 std::string programPath() { return BOUNCER_PROGRAM; }

@@ -61,9 +61,15 @@ class VirtualDisplay {
   void moveResizeWindow(Window window, int x, int y, int width, int height);
   // What the window manager sends when the window's close control is used.
   void sendDeleteWindow(Window window);
+  // Stops the X server's process, as a hung display would be, and lets it
+  // go on; nothing above may be used while it is stopped. The destructor
+  // lets a stopped server go on before it ends it.
+  void stopServer();
+  void continueServer();
 
  private:
   pid_t server = -1;
+  bool stopped = false;
   Display* dpy = nullptr;
   std::string displayName;
   std::string failure;
@@ -74,6 +80,9 @@ class VirtualDisplay {
 // Where the program's sound goes: OpenAL Soft's wave writer, or no audio
 // device at all (a driver that does not exist).
 enum class Audio { Captured, NoDevice };
+// Where the program's standard error goes: the log that log() reads, or
+// nowhere, closed before the program starts (as a service manager may).
+enum class Console { Logged, Closed };
 
 // The built program, started with a fixed argument list in `workDir` on the
 // virtual display. With `soundFile` set, OpenAL Soft writes the program's
@@ -81,7 +90,7 @@ enum class Audio { Captured, NoDevice };
 class Program {
  public:
   Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
-          Audio audio = Audio::Captured);
+          Audio audio = Audio::Captured, Console console = Console::Logged);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -93,6 +102,8 @@ class Program {
   int waitExit(Seconds limit);
   // Sends `signal` to the program while it runs; false when it has ended.
   bool signal(int signal);
+  // Whether a signal sent to the program waits to be taken.
+  bool pending(int signal) const;
   std::string log() const;
   // What the program said on the console, line by line.
   std::vector<std::string> logLines() const;
@@ -115,6 +126,11 @@ struct Sound {
   // RMS in consecutive windows of `window` seconds.
   std::vector<double> envelope(double window) const;
 };
+
+// "" when the WAV file's header was finished: the RIFF size and the size of
+// its data chunk agree with the file's length. A writer stopped before it
+// closed leaves them as they were when it began.
+std::string waveHeaderProblem(const std::string& path);
 
 // Paths fixed at build time.
 std::string programPath();

@@ -20,8 +20,9 @@ inline std::string currentTestName() {
 
 class RealProgram : public ::testing::Test {
  protected:
-  explicit RealProgram(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured)
-      : run(workDir, audio) {}
+  explicit RealProgram(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured,
+                       Console console = Console::Logged)
+      : run(workDir, audio, console) {}
   void SetUp() override {
     ASSERT_EQ(run.startError(), "");
     ASSERT_TRUE(run.waitForTable()) << "the table never showed: " << tableProblem(run.last) << "\n"

@@ -32,10 +32,10 @@ bool usable(const Picture& pic, Point p) { return pic.contains(p.x, p.y) && !onF
 
 }  // namespace
 
-Session::Session(const std::string& workDir, Audio audio) {
+Session::Session(const std::string& workDir, Audio audio, Console console) {
   if (!display.ok()) return;
   soundPath = scratch.path() + "/sound.wav";
-  program = std::make_unique<Program>(display, workDir, soundPath, audio);
+  program = std::make_unique<Program>(display, workDir, soundPath, audio, console);
 }
 
 std::string Session::startError() const {

@@ -17,7 +17,8 @@ using Point = PixelPoint;
 class Session {
  public:
   // Starts the program in `workDir` (the project's folder by default).
-  explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured);
+  explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured,
+                   Console console = Console::Logged);
 
   VirtualDisplay display;
   TempDir scratch;

@@ -109,3 +109,27 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedData,
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
+
+// Started with standard error closed and a sample missing: the load's error
+// line goes nowhere, and above all not into a file that the program opened
+// later, such as the captured sound.
+class ClosedStandardError : private DamagedCopy, public RealProgram {
+ protected:
+  ClosedStandardError()
+      : DamagedCopy({"string.wav", "missing"}), RealProgram(folder.path(), Audio::Captured, Console::Closed) {}
+};
+
+TEST_F(ClosedStandardError, TheLogDoesNotWriteIntoTheSoundOutput) {
+  // The wall's sample starts the sound output; the string's, missing, is the
+  // error.
+  const Point wall{605, 200}, string{400, 200};
+  ASSERT_TRUE(run.choose("wall", wall));
+  ASSERT_TRUE(run.choose("string", string));
+  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && stringLine(pic, string); }));
+  run.pressEscape();
+  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
+  const std::string sound = readFile(run.soundPath);
+  EXPECT_EQ(sound.find("Could not load"), std::string::npos) << "the log line is in the captured sound";
+  EXPECT_EQ(sound.find("OF_"), std::string::npos) << "a log line is in the captured sound";
+}
