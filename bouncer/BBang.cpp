@@ -128,15 +128,14 @@ void BBang::drawRings() {
 void BBang::addRing(float x, float y, float intensity) { rings.push_back(new BRing(x, y, intensity)); }
 
 namespace {
-// The objects' hit boxes for one pass, in list order. Nothing moves a handle
-// while the passes run, so the boxes hold for the whole pass; a point that
-// its box excludes cannot hit, and needs no hit test at all.
+// The objects' hit boxes for one pass, in list order, in place of the last
+// pass's. Nothing moves a handle while the passes run, so the boxes hold for
+// the whole pass; a point that its box excludes cannot hit, and needs no hit
+// test at all.
 template <typename T>
-std::vector<BBandBox> hitBoxes(const std::vector<T*>& objects) {
-  std::vector<BBandBox> boxes;
-  boxes.reserve(objects.size());
+void fillHitBoxes(const std::vector<T*>& objects, std::vector<BBandBox>& boxes) {
+  boxes.clear();
   for (T* object : objects) boxes.push_back(object->hitBox());
-  return boxes;
 }
 }  // namespace
 
@@ -146,7 +145,7 @@ std::vector<BBandBox> hitBoxes(const std::vector<T*>& objects) {
 // No break after a hit: several walls may turn one ball in one frame.
 void BBang::ballsWallsCollision() {
   const std::vector<BWall*>& walls = bouncer->walls;
-  const std::vector<BBandBox> boxes = hitBoxes(walls);
+  fillHitBoxes(walls, boxes);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < walls.size(); i++) {
       BWall* wall = walls[i];
@@ -171,7 +170,7 @@ void BBang::ballsWallsCollision() {
 // Strings look at the present centre and leave the ball's course alone.
 void BBang::ballsStringsCollision() {
   const std::vector<BString*>& strings = bouncer->strings;
-  const std::vector<BBandBox> boxes = hitBoxes(strings);
+  fillHitBoxes(strings, boxes);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < strings.size(); i++) {
       // As isPointOver: the box, then the exact test.
