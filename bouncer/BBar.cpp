@@ -1,9 +1,6 @@
 #include "BBar.h"
 
-#include <cmath>
-
 #include "TManager.h"
-#include "Tangible.h"
 #include "ofMath.h"
 
 Tangible* BBar::addHandle(TManager* manager, float x, float y) {
@@ -24,10 +21,6 @@ bool BBar::isOutside() const {
 float BBar::getAngle() const { return bSegmentAngle(start->x, start->y, end->x, end->y); }
 
 float BBar::getLength() const { return bSegmentLength(start->x, start->y, end->x, end->y); }
-
-BBandBox BBar::hitBox() const {
-  return bBandBox(start->x, start->y, end->x, end->y, std::fmax(std::fabs(lo), std::fabs(hi)));
-}
 
 bool BBar::isCircleOver(float x, float y, float r) const {
   float px = x;

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "BGeometry.h"
+#include <algorithm>
+#include <cmath>
 
-class Tangible;
+#include "BGeometry.h"
+#include "Tangible.h"
+
 class TManager;
 
 // What a wall and a string share: two handles from the table and a band
@@ -20,8 +23,11 @@ struct BBar {
 
   float getAngle() const;
   float getLength() const;
-  // A box outside which no point is over the band.
-  BBandBox hitBox() const;
+  // A box outside which no point is over the band. Inline: the collision
+  // passes take every object's box in every pass.
+  BBandBox hitBox() const {
+    return bBandBox(start->x, start->y, end->x, end->y, std::max(std::fabs(lo), std::fabs(hi)));
+  }
   // In the bar's own frame, turned about `start`: 0 < u < length and
   // lo - r < v < hi + r, all strict; r widens the band across, not along.
   bool isCircleOver(float x, float y, float r) const;
