@@ -109,14 +109,8 @@ size_t candidates(BBouncer* b) {
   size_t n = 0;
   for (BBang* bang : b->bangs) {
     for (BBall* ball : bang->balls) {
-      for (BWall* w : b->walls) {
-        BBandBox box = bBandBox(w->start->x, w->start->y, w->end->x, w->end->y, w->thickness / 2);
-        n += !box.excludes(ball->x + ball->vx, ball->y + ball->vy);
-      }
-      for (BString* s : b->strings) {
-        BBandBox box = bBandBox(s->start->x, s->start->y, s->end->x, s->end->y, 1.5f * s->thickness);
-        n += !box.excludes(ball->x, ball->y);
-      }
+      for (BWall* w : b->walls) n += !w->hitBox().excludes(ball->x + ball->vx, ball->y + ball->vy);
+      for (BString* s : b->strings) n += !s->hitBox().excludes(ball->x, ball->y);
     }
   }
   return n;

@@ -128,15 +128,16 @@ void BBang::drawRings() {
 void BBang::addRing(float x, float y, float intensity) { rings.push_back(new BRing(x, y, intensity)); }
 
 namespace {
-// The objects' hit boxes for one pass, in list order. Nothing moves a handle
-// while the passes run, so the boxes hold for the whole pass; a point that
-// its box excludes cannot hit, and needs no hit test at all.
+// The objects' hit boxes for one pass, in list order, written over the last
+// pass's; returns the first. Nothing moves a handle while the passes run, so
+// the boxes hold for the whole pass; a point that its box excludes cannot
+// hit, and needs no hit test at all.
 template <typename T>
-std::vector<BBandBox> hitBoxes(const std::vector<T*>& objects) {
-  std::vector<BBandBox> boxes;
-  boxes.reserve(objects.size());
-  for (T* object : objects) boxes.push_back(object->hitBox());
-  return boxes;
+const BBandBox* fillHitBoxes(const std::vector<T*>& objects, std::vector<BBandBox>& boxes) {
+  boxes.resize(objects.size());
+  BBandBox* box = boxes.data();
+  for (T* object : objects) *box++ = object->hitBox();
+  return boxes.data();
 }
 }  // namespace
 
@@ -146,7 +147,7 @@ std::vector<BBandBox> hitBoxes(const std::vector<T*>& objects) {
 // No break after a hit: several walls may turn one ball in one frame.
 void BBang::ballsWallsCollision() {
   const std::vector<BWall*>& walls = bouncer->walls;
-  const std::vector<BBandBox> boxes = hitBoxes(walls);
+  const BBandBox* wallBoxes = fillHitBoxes(walls, boxes);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < walls.size(); i++) {
       BWall* wall = walls[i];
@@ -155,7 +156,7 @@ void BBang::ballsWallsCollision() {
       float p1x = ball->x + ball->vx;
       float p1y = ball->y + ball->vy;
       // The box is isPointOver's own first test; the exact test follows.
-      if (boxes[i].excludes(p1x, p1y)) continue;
+      if (wallBoxes[i].excludes(p1x, p1y)) continue;
       const float cx = wall->start->x;
       const float cy = wall->start->y;
       if (!wall->isCircleOver(p1x, p1y, 0)) continue;
@@ -171,11 +172,11 @@ void BBang::ballsWallsCollision() {
 // Strings look at the present centre and leave the ball's course alone.
 void BBang::ballsStringsCollision() {
   const std::vector<BString*>& strings = bouncer->strings;
-  const std::vector<BBandBox> boxes = hitBoxes(strings);
+  const BBandBox* stringBoxes = fillHitBoxes(strings, boxes);
   for (BBall* ball : balls) {
     for (size_t i = 0; i < strings.size(); i++) {
       // As isPointOver: the box, then the exact test.
-      if (boxes[i].excludes(ball->x, ball->y)) continue;
+      if (stringBoxes[i].excludes(ball->x, ball->y)) continue;
       BString* string = strings[i];
       if (!string->isCircleOver(ball->x, ball->y, 0)) continue;
       addRing(ball->x, ball->y, ball->getLife());

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "BGeometry.h"
+
 class Tangible;
 class TManager;
 class BBouncer;
@@ -43,4 +45,7 @@ class BBang {
   bool alive;
   std::vector<BBall*> balls;
   std::vector<BRing*> rings;
+  // The collision passes' hit boxes, refilled by each pass; the storage is
+  // kept, so that a pass allocates nothing once it has grown.
+  std::vector<BBandBox> boxes;
 };

@@ -2,15 +2,22 @@
 
 #include <cmath>
 
+#include "BBar.h"
 #include "BGeometry.h"
-#include "TManager.h"
+#include "Tangible.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
 
+namespace {
+// The band runs from thickness / 2 on the -v side of the axis to 3/2
+// thickness on the +v side, between the handles.
+BBar bar(const BString& s) { return BBar{s.start, s.end, -s.thickness / 2, -s.thickness / 2 + 2 * s.thickness}; }
+}  // namespace
+
 BString::BString(TManager* m, float x, float y)
-    : start(m->addTangible(x, bAboveBottomBand(y), 1)),
-      end(m->addTangible(x, bAboveBottomBand(y + 200), 1)),
+    : start(BBar::addHandle(m, x, y)),
+      end(BBar::addHandle(m, x, y + 200)),
       manager(m),
       thickness(5),
       sound(new ofSoundPlayer()),
@@ -28,8 +35,7 @@ BString::BString(TManager* m, float x, float y)
 }
 
 BString::~BString() {
-  manager->removeTangible(start);
-  manager->removeTangible(end);
+  bar(*this).removeHandles(manager);
   delete sound;
 }
 
@@ -43,8 +49,7 @@ void BString::update() {
   amplitude = ofClamp(amplitude, 0, maxAmplitude);
   amplitude = static_cast<float>(amplitude * 0.96);
 
-  if (start->isOutside()) alive = false;
-  if (end->isOutside()) alive = false;
+  if (bar(*this).isOutside()) alive = false;
 }
 
 void BString::draw() {
@@ -80,38 +85,15 @@ void BString::draw() {
 
 void BString::playSound(float v) { amplitude = maxAmplitude * v + amplitude; }
 
-bool BString::isPointOver(float px, float py) {
-  // Far points are turned away by its box and band before any turning.
-  if (hitBox().excludes(px, py)) return false;
-  return isCircleOver(px, py, 0);
-}
+bool BString::isPointOver(float px, float py) { return bar(*this).isPointOver(px, py); }
 
-BBandBox BString::hitBox() {
-  // The band reaches thickness / 2 to one side and 3/2 thickness to the other.
-  float reach = std::fmax(std::fabs(-thickness / 2), std::fabs(-thickness / 2 + 2 * thickness));
-  return bBandBox(start->x, start->y, end->x, end->y, reach);
-}
+BBandBox BString::hitBox() { return bar(*this).hitBox(); }
 
-// The band runs from thickness/2 on the -v side of the axis to 3/2 thickness
-// on the +v side, between the handles; r widens it across.
-bool BString::isCircleOver(float px, float py, float r) {
-  float length = ofDist(start->x, start->y, end->x, end->y);
-  float a = getAngle();
-  rotateAround(start->x, start->y, px, py, -a);
-  float u = px - start->x;
-  float v = py - start->y;
-  float lo = -thickness / 2;
-  float hi = -thickness / 2 + 2 * thickness;
-  return 0 < u && u < length && lo - r < v && v < hi + r;
-}
+bool BString::isCircleOver(float px, float py, float r) { return bar(*this).isCircleOver(px, py, r); }
 
-float BString::getAngle() {
-  return bSegmentAngle(start->x, start->y, end->x, end->y);
-}
+float BString::getAngle() { return bar(*this).getAngle(); }
 
-float BString::getLength() {
-  return bSegmentLength(start->x, start->y, end->x, end->y);
-}
+float BString::getLength() { return bar(*this).getLength(); }
 
 void BString::rotateAround(float cx, float cy, float& x, float& y, float a) { bRotateAround(cx, cy, x, y, a); }
 

@@ -1,14 +1,19 @@
 #include "BWall.h"
 
+#include "BBar.h"
 #include "BGeometry.h"
-#include "TManager.h"
+#include "Tangible.h"
 #include "ofGraphics.h"
-#include "ofMath.h"
 #include "ofSoundPlayer.h"
 
+namespace {
+// The hit region is the bar as drawn: thickness / 2 to either side.
+BBar bar(const BWall& w) { return BBar{w.start, w.end, -w.thickness / 2, w.thickness / 2}; }
+}  // namespace
+
 BWall::BWall(TManager* m, float x, float y)
-    : start(m->addTangible(x, bAboveBottomBand(y), 1)),
-      end(m->addTangible(x, bAboveBottomBand(y + 200.0f), 1)),
+    : start(BBar::addHandle(m, x, y)),
+      end(BBar::addHandle(m, x, y + 200.0f)),
       manager(m),
       thickness(20),
       hitFlash(false),
@@ -22,8 +27,7 @@ BWall::BWall(TManager* m, float x, float y)
 }
 
 BWall::~BWall() {
-  manager->removeTangible(start);
-  manager->removeTangible(end);
+  bar(*this).removeHandles(manager);
   delete sound;
 }
 
@@ -32,8 +36,7 @@ void BWall::update() {
   // length, also for a knock that is sounding.
   float speed = getLength() / 200.0f;
   sound->setSpeed(speed);
-  if (start->isOutside()) alive = false;
-  if (end->isOutside()) alive = false;
+  if (bar(*this).isOutside()) alive = false;
 }
 
 void BWall::draw() {
@@ -51,33 +54,15 @@ void BWall::drawLine(float x1, float y1, float x2, float y2, float w) {
   bDrawBar(x1, y1, x2, y2, w);
 }
 
-float BWall::getAngle() {
-  return bSegmentAngle(start->x, start->y, end->x, end->y);
-}
+float BWall::getAngle() { return bar(*this).getAngle(); }
 
-float BWall::getLength() {
-  return bSegmentLength(start->x, start->y, end->x, end->y);
-}
+float BWall::getLength() { return bar(*this).getLength(); }
 
-bool BWall::isPointOver(float x, float y) {
-  // Far points are turned away by its box and band before any turning.
-  if (hitBox().excludes(x, y)) return false;
-  return isCircleOver(x, y, 0);
-}
+bool BWall::isPointOver(float x, float y) { return bar(*this).isPointOver(x, y); }
 
-BBandBox BWall::hitBox() { return bBandBox(start->x, start->y, end->x, end->y, thickness / 2); }
+BBandBox BWall::hitBox() { return bar(*this).hitBox(); }
 
-bool BWall::isCircleOver(float x, float y, float r) {
-  // In the wall's own frame: u along it from start, v across it.
-  float px = x;
-  float py = y;
-  rotateAround(start->x, start->y, px, py, -getAngle());
-  float u = px - start->x;
-  float v = py - start->y;
-  float length = ofDist(start->x, start->y, end->x, end->y);
-  float half = thickness / 2 + r;
-  return 0 < u && u < length && -half < v && v < half;
-}
+bool BWall::isCircleOver(float x, float y, float r) { return bar(*this).isCircleOver(x, y, r); }
 
 void BWall::playSound(float v) {
   // The volume reaches the newest voice too, if it still sounds.
