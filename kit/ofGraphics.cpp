@@ -26,9 +26,10 @@ std::vector<ofPoint> shapeControl;
 std::vector<ofPoint> shapePoints;
 std::vector<ofPoint> lastShapePoints;
 
+// GL's defaults, which stand when there is no context to ask.
 struct SmoothingSave {
-  GLboolean lineSmooth, blend;
-  GLint srcRgb, dstRgb, srcAlpha, dstAlpha;
+  GLboolean lineSmooth = GL_FALSE, blend = GL_FALSE;
+  GLint srcRgb = GL_ONE, dstRgb = GL_ZERO, srcAlpha = GL_ONE, dstAlpha = GL_ZERO;
 };
 std::vector<SmoothingSave> smoothingSaves;
 // Line smoothing is on only because an outline left it so.
