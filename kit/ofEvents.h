@@ -1,8 +1,9 @@
 #pragma once
 // Events on Poco's BasicEvent. Delivery rules:
 // - listeners run in the order in which they registered;
-// - an object holds at most one registration per event: registering it again
-//   replaces the earlier one and moves it to the end of the order;
+// - an object holds at most one registration per event and method:
+//   registering the same object and method again replaces the earlier one
+//   and moves it to the end of the order;
 // - removal names the object and method; removing an absent one does nothing;
 // - a notification goes to the listeners registered when it began. One added
 //   meanwhile waits for the next notification; one removed meanwhile is not

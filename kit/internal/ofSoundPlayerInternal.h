@@ -1,6 +1,7 @@
 #pragma once
-// Where the sound system sends its mix, and readings of the system and of a
-// player's voices: for the tests and the benchmarks.
+// Where the sound system sends its mix, readings of the system and of a
+// player's voices, and the device's close for the signal watchdog
+// (ofAppGlutWindow.cpp): for the kit, the tests and the benchmarks.
 #include <string>
 #include <vector>
 

@@ -120,8 +120,8 @@ class ClosedStandardError : private DamagedCopy, public RealProgram {
 };
 
 TEST_F(ClosedStandardError, TheLogDoesNotWriteIntoTheSoundOutput) {
-  // The wall's sample starts the sound output; the string's, missing, is the
-  // error.
+  // The sound output (the captured file) opened at start-up; the string's
+  // sample, missing, gives the error line.
   const Point wall{605, 200}, string{400, 200};
   ASSERT_TRUE(run.choose("wall", wall));
   ASSERT_TRUE(run.choose("string", string));
