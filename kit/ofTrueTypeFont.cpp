@@ -69,25 +69,21 @@ bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
   out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
   if (out.width == 0 || out.height == 0) return true;
   if (!src.buffer) return false;
+  const bool mono = src.pixel_mode == FT_PIXEL_MODE_MONO;
+  if (!mono && src.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  const int levels = src.num_grays > 1 ? src.num_grays - 1 : 255;
   const int pitch = std::abs(src.pitch);
   for (int row = 0; row < out.height; row++) {
     // A negative pitch stores the bottom row first.
     const int stored = src.pitch >= 0 ? row : out.height - 1 - row;
     const unsigned char* line = src.buffer + static_cast<size_t>(stored) * pitch;
     unsigned char* dst = &out.coverage[static_cast<size_t>(row) * out.width];
-    for (int col = 0; col < out.width; col++) {
-      switch (src.pixel_mode) {
-        case FT_PIXEL_MODE_GRAY: {
-          int levels = src.num_grays > 1 ? src.num_grays - 1 : 255;
-          dst[col] = static_cast<unsigned char>(line[col] * 255 / levels);
-          break;
-        }
-        case FT_PIXEL_MODE_MONO:
-          dst[col] = (line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-          break;
-        default:
-          return false;
-      }
+    if (mono) {
+      for (int col = 0; col < out.width; col++) dst[col] = (line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+    } else if (levels == 255) {
+      std::copy_n(line, out.width, dst);
+    } else {
+      for (int col = 0; col < out.width; col++) dst[col] = static_cast<unsigned char>(line[col] * 255 / levels);
     }
   }
   return true;
