@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kVoices = 32;
 constexpr float kMaxSpeed = 255.0f;
-constexpr sf_count_t kMaxFrames = sf_count_t(1) << 25;
 constexpr int kMaxChannels = 256;
 // The most values (frames times channels) a load decodes, which bounds its
 // time: plain samples (integer PCM, float, A-law, u-law) convert value by
@@ -348,9 +347,7 @@ bool decode(int fd, Pcm& pcm, std::string& why) {
     why = "unsupported channel count (" + std::to_string(in) + ")";
   } else if (info.samplerate <= 0) {
     why = "unsupported sample rate (" + std::to_string(info.samplerate) + ")";
-  } else if (info.frames > kMaxFrames) {
-    why = "too long (over " + std::to_string(kMaxFrames) + " frames)";
-  } else if (info.frames * in > maxValues) {  // at most 2^33: no overflow
+  } else if (info.frames > maxValues / in) {  // frames times channels could overflow: 2^63 - 1 frames
     why = tooLong;
   } else if (info.frames <= 0) {
     why = "no frames";
