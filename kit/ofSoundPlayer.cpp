@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "ofLog.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kVoices = 32;
 constexpr float kMaxSpeed = 255.0f;
-constexpr sf_count_t kMaxFrames = sf_count_t(1) << 25;
 constexpr int kMaxChannels = 256;
 // The most values (frames times channels) a load decodes, which bounds its
 // time: plain samples (integer PCM, float, A-law, u-law) convert value by
@@ -302,9 +302,36 @@ bool isPlainEncoding(int format) {
   }
 }
 
+// libsndfile adds an AU header's data offset and data size as signed 32-bit
+// numbers, and where they reach 2^31 bytes it finds no frames, whatever the
+// file holds. For such a header at `start` of `fd`: true, with the data size
+// it gives and the bytes of data that the file holds after the offset.
+bool auSizeBeyondReach(int fd, off_t start, uint64_t& claimed, uint64_t& held) {
+  unsigned char h[12];
+  if (start < 0 || pread(fd, h, sizeof h, start) != static_cast<ssize_t>(sizeof h)) return false;
+  const bool bigEndian = std::memcmp(h, ".snd", 4) == 0;
+  if (!bigEndian && std::memcmp(h, "dns.", 4) != 0) return false;
+  auto word = [&](int at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(h[at + i]) << (8 * (bigEndian ? 3 - i : i));
+    return v;
+  };
+  const uint32_t offset = word(4), size = word(8);
+  // All ones is a length left unknown, which libsndfile takes from the file.
+  if (size == 0xFFFFFFFFu || uint64_t{offset} + size < (uint64_t{1} << 31)) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  const uint64_t dataStart = static_cast<uint64_t>(start) + offset;
+  const uint64_t fileBytes = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+  claimed = size;
+  held = fileBytes > dataStart ? fileBytes - dataStart : 0;
+  return true;
+}
+
 // The whole file as 16-bit frames of one or two channels; false with the
 // reason in `why`. Reads `fd` from where it stands and leaves it open.
 bool decode(int fd, Pcm& pcm, std::string& why) {
+  const off_t start = lseek(fd, 0, SEEK_CUR);
   SF_INFO info{};
   SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   if (!file) {
@@ -314,17 +341,26 @@ bool decode(int fd, Pcm& pcm, std::string& why) {
   const int in = info.channels;
   const bool plain = isPlainEncoding(info.format);
   const sf_count_t maxValues = plain ? kMaxPlainValues : kMaxCompressedValues;
+  const std::string tooLong = std::string(plain ? "too long" : "too long for a compressed file") + " (over " +
+                              std::to_string(maxValues) + " values across its channels)";
   if (in <= 0 || in > kMaxChannels) {
     why = "unsupported channel count (" + std::to_string(in) + ")";
   } else if (info.samplerate <= 0) {
     why = "unsupported sample rate (" + std::to_string(info.samplerate) + ")";
-  } else if (info.frames > kMaxFrames) {
-    why = "too long (over " + std::to_string(kMaxFrames) + " frames)";
-  } else if (info.frames * in > maxValues) {  // at most 2^33: no overflow
-    why = std::string(plain ? "too long" : "too long for a compressed file") + " (over " +
-          std::to_string(maxValues) + " values across its channels)";
+  } else if (info.frames > maxValues / in) {  // frames times channels could overflow: 2^63 - 1 frames
+    why = tooLong;
   } else if (info.frames <= 0) {
     why = "no frames";
+    // Unless libsndfile found none because the data lies past its reach.
+    uint64_t claimed = 0, held = 0;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AU && auSizeBeyondReach(fd, start, claimed, held)) {
+      if (claimed > held) {
+        why = "the header claims " + std::to_string(claimed) + " bytes of data, the file holds " +
+              std::to_string(held);
+      } else if (claimed / 8 > static_cast<uint64_t>(maxValues)) {  // 8 bytes a value at most
+        why = tooLong;
+      }
+    }
   }
   if (!why.empty()) {
     sf_close(file);

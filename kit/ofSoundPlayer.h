@@ -52,11 +52,12 @@ class ofSoundPlayer {
   // and the player stays silent. The reasons: "not found", "permission
   // denied", "not a regular file", "not a sound file libsndfile can read
   // (<libsndfile's message>)", "unsupported channel count (<n>)",
-  // "unsupported sample rate (<n>)", "too long (over 33554432 frames)",
-  // "too long (over 16777216 values across its channels)", "too long for a
-  // compressed file (over 2097152 values across its channels)",
-  // "no frames", "out of memory", "refused by the audio system", or the
-  // system's own words for another failure to open the file.
+  // "unsupported sample rate (<n>)", "too long (over 16777216 values across
+  // its channels)", "too long for a compressed file (over 2097152 values
+  // across its channels)", "the header claims <n> bytes of data, the file
+  // holds <m>" (an AU header whose data would end 2 GB or more into the
+  // file), "no frames", "out of memory", "refused by the audio system", or
+  // the system's own words for another failure to open the file.
   bool loadSound(const std::string& fileName, bool stream = false);
   void unloadSound();
   // Starts the sample on a voice at the stored volume, speed and loop; that

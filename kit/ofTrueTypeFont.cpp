@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@
 namespace {
 constexpr int kDpi = 96;
 // No glyph of a sane font at menu sizes comes near this; a bigger one means a
-// broken or hostile file.
+// broken or hostile file, and is refused before it is rendered.
 constexpr int kMaxGlyphSide = 1024;
 // The atlas is at least this wide, and wider (to a power of two) when a glyph
 // needs it; it grows towards a square, and never past the largest side that
@@ -50,6 +51,16 @@ struct Bitmap {
   std::vector<unsigned char> coverage;
 };
 
+// The pixels that the rasterizer gives an outline from `lo` to `hi` (26.6
+// fixed point) along one axis: every pixel it touches when anti-aliased; in
+// monochrome the pixels whose centres it covers, and one at least.
+long long pixelSpan(FT_Pos lo, FT_Pos hi, bool mono) {
+  if (!mono) return ((static_cast<long long>(hi) + 63) >> 6) - (static_cast<long long>(lo) >> 6);
+  const long long first = (static_cast<long long>(lo) + 31) >> 6;
+  const long long end = (static_cast<long long>(hi) + 32) >> 6;
+  return std::max(end - first, 1LL);
+}
+
 // The rendered glyph as one coverage byte per pixel, rows from the top.
 bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
   out.width = static_cast<int>(src.width);
@@ -58,25 +69,21 @@ bool copyBitmap(const FT_Bitmap& src, Bitmap& out) {
   out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
   if (out.width == 0 || out.height == 0) return true;
   if (!src.buffer) return false;
+  const bool mono = src.pixel_mode == FT_PIXEL_MODE_MONO;
+  if (!mono && src.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  const int levels = src.num_grays > 1 ? src.num_grays - 1 : 255;
   const int pitch = std::abs(src.pitch);
   for (int row = 0; row < out.height; row++) {
     // A negative pitch stores the bottom row first.
     const int stored = src.pitch >= 0 ? row : out.height - 1 - row;
     const unsigned char* line = src.buffer + static_cast<size_t>(stored) * pitch;
     unsigned char* dst = &out.coverage[static_cast<size_t>(row) * out.width];
-    for (int col = 0; col < out.width; col++) {
-      switch (src.pixel_mode) {
-        case FT_PIXEL_MODE_GRAY: {
-          int levels = src.num_grays > 1 ? src.num_grays - 1 : 255;
-          dst[col] = static_cast<unsigned char>(line[col] * 255 / levels);
-          break;
-        }
-        case FT_PIXEL_MODE_MONO:
-          dst[col] = (line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-          break;
-        default:
-          return false;
-      }
+    if (mono) {
+      for (int col = 0; col < out.width; col++) dst[col] = (line[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+    } else if (levels == 255) {
+      std::copy_n(line, out.width, dst);
+    } else {
+      for (int col = 0; col < out.width; col++) dst[col] = static_cast<unsigned char>(line[col] * 255 / levels);
     }
   }
   return true;
@@ -164,21 +171,53 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
                                 freeTypeError(error) + ")");
   }
 
-  const FT_Int32 target = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
-  const FT_Int32 flags = FT_LOAD_RENDER | target;
+  // FT_LOAD_RENDER would render a glyph of any size: each is loaded and
+  // measured first, and rendered for the same target afterwards.
+  const FT_Int32 flags = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+  const FT_Render_Mode mode = antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
   std::vector<Glyph> table(256);
   std::vector<Bitmap> bitmaps(256);
   const std::string atlasTooSmall = "the glyphs at " + std::to_string(size) + " points do not fit in a " +
                                     std::to_string(kMaxAtlasSide) + "x" + std::to_string(kMaxAtlasSide) +
                                     " atlas";
-  // The glyphs with their borders cover this much of the atlas at least, so
-  // a font whose glyphs cannot fit is refused before all are rendered.
+  const long long atlasArea = static_cast<long long>(kMaxAtlasSide) * kMaxAtlasSide;
+  auto broken = [](int c, FT_Error glyphError) {
+    return "glyph " + std::to_string(c) + " is broken (" + freeTypeError(glyphError) + ")";
+  };
+  // The glyphs with their borders cover this much of the atlas at least.
   long long area = 0;
-  // Empty when the glyph of character c was built, else why not.
-  auto loadChar = [&](int c) -> std::string {
+  // Empty when the glyph of character c has a size the atlas takes, else
+  // why not. The size comes from the glyph's outline, rounded to pixels as
+  // the rasterizer rounds it, or from the bitmap that the glyph already is.
+  auto measureChar = [&](int c) -> std::string {
     const FT_Error glyphError = FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags);
-    if (glyphError != 0) return "glyph " + std::to_string(c) + " is broken (" + freeTypeError(glyphError) + ")";
-    FT_GlyphSlot slot = face.face->glyph;
+    if (glyphError != 0) return broken(c, glyphError);
+    const FT_GlyphSlot slot = face.face->glyph;
+    long long width = slot->bitmap.width, height = slot->bitmap.rows;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      width = pixelSpan(box.xMin, box.xMax, !antialiased);
+      height = pixelSpan(box.yMin, box.yMax, !antialiased);
+    }
+    if (width > kMaxGlyphSide || height > kMaxGlyphSide) {
+      return "glyph " + std::to_string(c) + " is too large (" + std::to_string(width) + "x" +
+             std::to_string(height) + " pixels, more than " + std::to_string(kMaxGlyphSide) + " on a side)";
+    }
+    if (width > 0 && height > 0) {
+      area += (width + kPadding) * (height + kPadding);
+      if (area > atlasArea) return atlasTooSmall;
+    }
+    return "";
+  };
+  // Empty when the glyph of character c was built, else why not. The
+  // rendered size is checked again.
+  long long renderedArea = 0;
+  auto renderChar = [&](int c) -> std::string {
+    FT_Error glyphError = FT_Load_Char(face.face, static_cast<FT_ULong>(c), flags);
+    if (glyphError == 0) glyphError = FT_Render_Glyph(face.face->glyph, mode);
+    if (glyphError != 0) return broken(c, glyphError);
+    const FT_GlyphSlot slot = face.face->glyph;
     if (!copyBitmap(slot->bitmap, bitmaps[c])) return "glyph " + std::to_string(c) + " is too large or unreadable";
     Glyph& g = table[c];
     g.present = true;
@@ -188,17 +227,25 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
     g.width = bitmaps[c].width;
     g.height = bitmaps[c].height;
     if (g.width > 0 && g.height > 0) {
-      area += static_cast<long long>(g.width + kPadding) * (g.height + kPadding);
-      if (area > static_cast<long long>(kMaxAtlasSide) * kMaxAtlasSide) return atlasTooSmall;
+      renderedArea += static_cast<long long>(g.width + kPadding) * (g.height + kPadding);
+      if (renderedArea > atlasArea) return atlasTooSmall;
     }
     return "";
   };
   const int lastChar = fullCharacterSet ? 255 : 126;
-  for (int c = 32; c <= lastChar; c++) {
-    if (c >= 127 && c < 160) continue;
-    const std::string why = loadChar(c);
-    if (!why.empty()) return loadFailed(path, why);
-  }
+  auto eachChar = [&](const auto& step) -> std::string {
+    for (int c = 32; c <= lastChar; c++) {
+      if (c >= 127 && c < 160) continue;
+      std::string why = step(c);
+      if (!why.empty()) return why;
+    }
+    return "";
+  };
+  // Every glyph measured, so that a font the atlas cannot take is refused
+  // before any glyph is rendered; then every glyph rendered.
+  std::string why = eachChar(measureChar);
+  if (why.empty()) why = eachChar(renderChar);
+  if (!why.empty()) return loadFailed(path, why);
 
   // Shelf packing into an atlas `width` wide, row by row, each glyph with a
   // clear border; gives the atlas height, a power of two.

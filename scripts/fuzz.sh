@@ -31,6 +31,12 @@ touch "$out/findings/.started"
 # the program's 760 KB font loads over ten times slower than a crafted one, so
 # the font target takes only its first 64 KB.
 declare -A max_len=([font]=65536 [sound]=131072)
+# An input that runs 2 seconds is a finding (libFuzzer looks every 2
+# seconds, so one that runs 4 is always caught). The slowest inputs that
+# load, a font whose glyphs fill the largest atlas and the longest compressed
+# sample accepted, take a third of a second here, about a second with the
+# machine busy.
+timeout=2
 findings=0
 for target in font sound; do
   corpus=$out/corpus/$target
@@ -39,7 +45,7 @@ for target in font sound; do
   mkdir -p "$corpus" "$found"
   # The loaders' error lines (one for most inputs) are closed off;
   # libFuzzer's and the sanitizers' reports stay.
-  if "$out/tests/fuzz/bouncer_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$out/tests/fuzz/bouncer_fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -max_len="${max_len[$target]}" -close_fd_mask=2 -dict="$root/tests/fuzz/$target.dict" -artifact_prefix="$found/" \
     -print_final_stats=1 "$corpus" "$root/data" "$root/tests/fixtures" >"$log" 2>&1; then
     echo "fuzz.sh: $target: no finding in ${seconds} s:" \

@@ -49,8 +49,9 @@ Ink inkOf(const ofFramePixels& f) {
 // Loads under a deadline, so that a load that blocks fails the test instead
 // of hanging it; a load stuck on a named pipe is set free by opening and
 // closing the pipe's other end.
-bool loadWithin(ofTrueTypeFont& font, const std::string& name) {
-  auto load = std::async(std::launch::async, [&] { return font.loadFont(name, 12, true, false, false); });
+bool loadWithin(ofTrueTypeFont& font, const std::string& name, bool antialiased = true) {
+  auto load =
+      std::async(std::launch::async, [&] { return font.loadFont(name, 12, antialiased, false, false); });
   if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
     ADD_FAILURE() << "loading data/" << name << " blocked";
     const int writer = open(("data/" + name).c_str(), O_WRONLY | O_NONBLOCK);
@@ -119,12 +120,14 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
     std::filesystem::resize_file(std::string("data/") + name, size);
   }
   dir.copyFrom("tests/fixtures/font/huge.ttf", "huge.ttf");
+  dir.copyFrom("tests/fixtures/font/giant.ttf", "giant.ttf");
   dir.copyFrom("data/verdana.ttf", "good.ttf");
 
   const std::string unreadable = "not a font FreeType can read (";
   const struct {
     const char* name;
     std::string reason;  // the whole reason, or how it begins when it ends in "("
+    bool antialiased = true;
   } cases[] = {
       {"missing.ttf", "not found"},
       {"folder.ttf", "not a regular file"},
@@ -141,14 +144,17 @@ TEST(Font, UnreadableFilesLeaveFontUnloadedAndSayWhy) {
       {"overcap.ttf", "too large (over 64 MB)"},
       {"terabyte.ttf", "too large (over 64 MB)"},
       {"huge.ttf", "the glyphs at 12 points do not fit in a 4096x4096 atlas"},
+      // Refused from its outline, before a gigabyte of it is rendered.
+      {"giant.ttf", "glyph 97 is too large (32767x32767 pixels, more than 1024 on a side)"},
+      {"giant.ttf", "glyph 97 is too large (32767x32767 pixels, more than 1024 on a side)", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (c.antialiased ? "" : ", monochrome"));
     ofTrueTypeFont font;
     // A font that loaded before is unloaded by a failed load.
     ASSERT_TRUE(font.loadFont("good.ttf", 12));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(loadWithin(font, c.name));
+    EXPECT_FALSE(loadWithin(font, c.name, c.antialiased));
     const std::string loadLog = testing::internal::GetCapturedStderr();
     const std::string line = "OF_ERROR: ofTrueTypeFont: Could not load font data/" + std::string(c.name) + ": ";
     if (c.reason.back() == '(') {

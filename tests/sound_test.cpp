@@ -680,14 +680,20 @@ void writeSparseWav(const std::string& name, uint32_t frames) {
   writeSparse(name, h, frames);
 }
 
+// The 24-byte header of an AU file of 16-bit PCM whose data, `bytes` long,
+// follows it.
+std::string auHeader(int channels, uint32_t bytes) {
+  std::string h = ".snd";
+  for (uint32_t v : {24u, bytes, 3u, static_cast<uint32_t>(kRate), static_cast<uint32_t>(channels)})
+    putWord(h, v, 4, true);  // data offset, size, encoding (16-bit PCM), rate, channels
+  return h;
+}
+
 // An AU file of 16-bit PCM whose header and size say `frames` frames of
 // `channels` channels.
 void writeSparseAu(const std::string& name, int channels, uint32_t frames) {
   const uint32_t bytes = frames * static_cast<uint32_t>(channels) * 2;
-  std::string h = ".snd";
-  for (uint32_t v : {24u, bytes, 3u, static_cast<uint32_t>(kRate), static_cast<uint32_t>(channels)})
-    putWord(h, v, 4, true);  // data offset, size, encoding (16-bit PCM), rate, channels
-  writeSparse(name, h, bytes);
+  writeSparse(name, auHeader(channels, bytes), bytes);
 }
 
 // A load decodes at most 2^24 values (frames times channels), or 2^21 of a
@@ -723,6 +729,23 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
   writeSparseAu("mono-over.au", 1, kMaxValues + 1);
   writeSparseAu("256-channels-over.au", 256, kMaxValues / 256 + 1);
   writeSound("compressed-over.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, kRate, kMaxCompressedValues + 1);
+  // AU headers whose data offset and size add up to 2^31 bytes or more, of
+  // which libsndfile finds no frames: over 64 bytes, over none, and on a
+  // hole that holds every byte claimed.
+  writeSparse("size-past-end.au", auHeader(1, 0xFFFFFFF0u), 64);
+  writeSparse("size-past-end-empty.au", auHeader(1, 0x7FFFFFE8u), 0);
+  writeSparse("size-4-GB.au", auHeader(1, 0xFFFFFFF0u), 0xFFFFFFF0);
+  // A FLAC file of 8 channels whose header leaves its length unknown (a
+  // total of 0 samples), which libsndfile counts as 2^63 - 1 frames: more
+  // values than a 64-bit count holds.
+  writeSound("unknown-length.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8, kRate, 1000);
+  {
+    std::string flac = readFile("data/unknown-length.flac");
+    ASSERT_EQ(flac.substr(0, 4), "fLaC");
+    flac[8 + 13] = static_cast<char>(flac[8 + 13] & 0xF0);  // the stream info's total, 36 bits from here
+    for (int i = 14; i < 18; i++) flac[8 + i] = 0;
+    writeBytes("unknown-length.flac", flac);
+  }
   ASSERT_EQ(mkdir("data/folder.wav", 0755), 0);
   ASSERT_EQ(mkfifo("data/pipe.wav", 0644), 0);
   ASSERT_EQ(symlink("/dev/zero", "data/device.wav"), 0);
@@ -752,12 +775,16 @@ TEST_F(SoundFiles, FailedLoadLogsItsLineAndStaysSilent) {
       {"picture.wav", unreadable("picture.wav")},
       {"silent-frames.wav", "no frames"},
       {"many-channels.wav", "unsupported channel count (257)"},
-      {"too-long.wav", "too long (over 33554432 frames)"},
+      {"too-long.wav", kTooManyValues},
       {"endless-header.au", "no frames"},
       {"endless.au", kTooManyValues},
       {"mono-over.au", kTooManyValues},
       {"256-channels-over.au", kTooManyValues},
       {"compressed-over.flac", kTooManyCompressedValues},
+      {"unknown-length.flac", kTooManyCompressedValues},
+      {"size-past-end.au", "the header claims 4294967280 bytes of data, the file holds 64"},
+      {"size-past-end-empty.au", "the header claims 2147483624 bytes of data, the file holds 0"},
+      {"size-4-GB.au", kTooManyValues},
       {"folder.wav", "not a regular file"},
       {"", "not a regular file"},  // data/ itself
       {"pipe.wav", "not a regular file"},

@@ -1,7 +1,8 @@
 // libFuzzer target: the input is a font file, loaded through
-// ofTrueTypeFont::loadFont from data/ of a scratch folder (the file
-// read, FreeType's face, every glyph rendered, the atlas packed), then
-// measured and drawn (without a GL context, so nothing reaches GL).
+// ofTrueTypeFont::loadFont from data/ of a scratch folder (the file read,
+// FreeType's face, every glyph measured and then rendered, the atlas
+// packed), then measured and drawn (without a GL context, so nothing reaches
+// GL).
 //
 // The last byte of the input also picks the load's settings, so that the
 // fuzzer varies them with the file: bit 0 monochrome, bit 1 the full

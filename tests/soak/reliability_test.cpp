@@ -436,6 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileFont{"wide_glyph", "wide.ttf", 0, ""}, HostileFont{"tall_glyph", "tall.ttf", 0, ""},
                       HostileFont{"glyphs_over_the_atlas", "huge.ttf", 0,
                                   "the glyphs at 12 points do not fit in a 4096x4096 atlas"},
+                      HostileFont{"a_gigapixel_glyph", "giant.ttf", 0,
+                                  "glyph 97 is too large (32767x32767 pixels, more than 1024 on a side)"},
                       HostileFont{"one_byte_over_64_MB", "", (std::uintmax_t{64} << 20) + 1,
                                   "too large (over 64 MB)"},
                       HostileFont{"a_terabyte", "", std::uintmax_t{1} << 40, "too large (over 64 MB)"}),
