@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "Knocking.h"
 #include "RealProgram.h"
 #include "WindowClose.h"
 
@@ -37,27 +38,6 @@ std::string hungName(const ::testing::TestParamInfo<HungCase>& info) {
 void PrintTo(const HungCase& c, std::ostream* out) { *out << c.signal.name << " x" << c.times; }
 
 class SignalWhileTheDisplayHangs : public RealProgram, public ::testing::WithParamInterface<HungCase> {};
-
-// A bang whose balls knock on a wall: the sound system is playing.
-void playKnockingBang(Session& run) {
-  const Point wall{605, 200}, body{300, 300};
-  ASSERT_TRUE(run.choose("wall", wall));
-  ASSERT_TRUE(run.choose("bang", body));
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && handleAt(pic, body); }));
-  const Picture before = run.last;
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
-      << "no ball hit the wall";
-}
-
-// The audio device was closed before the program ended: the captured mix is
-// a whole WAV file, with the knock in it.
-void expectTheKnockInAWholeWaveFile(const Session& run) {
-  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
-  Sound sound;
-  ASSERT_TRUE(run.sound(sound)) << "libsndfile cannot read the captured sound";
-  EXPECT_GT(sound.samples.size(), 0u);
-  EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
-}
 
 // Two ways another client takes the window away.
 struct LossCase {
