@@ -413,7 +413,14 @@ std::string waveHeaderProblem(const std::string& path) {
   return "no data chunk";
 }
 
+std::vector<std::pair<std::string, std::string>> preloading(const std::string& library) {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "";
+  return {{"LD_PRELOAD", library}, {"ASAN_OPTIONS", options + "verify_asan_link_order=0"}};
+}
+
 std::string programPath() { return BOUNCER_PROGRAM; }
+std::string noWatchdogThreadLibrary() { return BOUNCER_PRELOAD_NO_WATCHDOG_THREAD; }
 std::string sourceDir() { return BOUNCER_SOURCE_DIR; }
 std::string outputDir() {
   std::error_code ec;

@@ -150,8 +150,16 @@ struct Sound {
 // closed leaves them as they were when it began.
 std::string waveHeaderProblem(const std::string& path);
 
+// The environment that puts `library` in the program's LD_PRELOAD. The
+// sanitizer build's runtime, which must otherwise come first, is told to
+// accept it.
+std::vector<std::pair<std::string, std::string>> preloading(const std::string& library);
+
 // Paths fixed at build time.
 std::string programPath();
+// The preload library (tests/e2e/preload/) that leaves no thread for the
+// signal watchdog.
+std::string noWatchdogThreadLibrary();
 std::string sourceDir();
 std::string outputDir();
 

@@ -158,6 +158,51 @@ INSTANTIATE_TEST_SUITE_P(, SignalWhileTheDisplayHangs,
                                            HungCase{{SIGINT, "SIGINT", 130}, 1}),
                          hungName);
 
+namespace {
+// No thread to be had for the signal watchdog (tests/e2e/preload/): the
+// program says so once and plays on without it.
+class NoWatchdogThread : public RealProgram {
+ protected:
+  NoWatchdogThread()
+      : RealProgram(sourceDir(), Launch{Audio::Captured, Console::Logged, preloading(noWatchdogThreadLibrary()), {}}) {}
+
+  void expectOneLineAboutTheWatchdog() {
+    const auto said = run.program->logLines();
+    ASSERT_EQ(said.size(), 1u) << run.program->log();
+    EXPECT_EQ(said[0].rfind("OF_WARNING: ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("watchdog"), std::string::npos) << said[0];
+  }
+};
+}  // namespace
+
+// The loop still takes the signal: the exit path closes the audio device.
+TEST_F(NoWatchdogThread, SaysSoOncePlaysAndASignalStillEndsItThroughTheExitPath) {
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the signal";
+  EXPECT_EQ(run.exitStatus(), 143);
+  expectOneLineAboutTheWatchdog();
+  expectTheKnockInAWholeWaveFile(run);
+}
+
+// What it lost: while the X server does not answer, the first signal waits
+// for a loop that does not come round, and only a second one ends it.
+TEST_F(NoWatchdogThread, WhileTheDisplayHangsOnlyASecondSignalEndsIt) {
+  run.display.stopServer();
+  std::this_thread::sleep_for(seconds(2));
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the signal";
+  ASSERT_TRUE(waitUntil(seconds(5), [&] { return !run.program->pending(SIGTERM); }))
+      << "the program did not take the first signal";
+  // Longer than the watchdog would have waited for the loop.
+  std::this_thread::sleep_for(seconds(5));
+  ASSERT_TRUE(run.program->running()) << "the first signal ended the program while the display hung: status "
+                                       << run.exitStatus();
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the second signal";
+  EXPECT_EQ(run.exitStatus(seconds(3)), 143);
+  run.display.continueServer();
+  expectOneLineAboutTheWatchdog();
+}
+
 TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   const LossCase& c = GetParam();
   Window window = 0;
