@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +34,16 @@ void fillClosedStandardStreams() {
   }
 }
 
+// A file that grows past the process's size limit (ulimit -f) then fails
+// its write with EFBIG, as on a full disk, instead of SIGXFSZ ending the
+// program: the sound written to a file stops, and the program plays on.
+void ignoreFileSizeSignal() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
   ofMouseEventArgs args;
   args.x = x;
@@ -51,6 +62,7 @@ bool acceptsPointer(int x, int y) {
 
 void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
   fillClosedStandardStreams();
+  ignoreFileSizeSignal();
   window = w;
   displayed = false;
   frameIntervalMs = 16;

@@ -1,0 +1,64 @@
+// The real program when a resource runs short: the file that its sound goes
+// to reaches the file-size limit.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+
+#include "Knocking.h"
+#include "RealProgram.h"
+
+using namespace e2e;
+using std::chrono::seconds;
+
+namespace {
+
+// Some 24 s of the captured mix (44.1 kHz, two 16-bit channels).
+constexpr unsigned long long kSoundFileLimit = 4ull << 20;
+
+long long fileSize(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+class SoundFileSizeLimit : public RealProgram {
+ protected:
+  SoundFileSizeLimit()
+      : RealProgram(sourceDir(), Launch{Audio::Captured, Console::Logged, {}, {{RLIMIT_FSIZE, kSoundFileLimit}}}) {}
+};
+
+}  // namespace
+
+// As on a full disk: the sound output stops at the limit, the program plays
+// on and ends as usual, and the file is a whole WAV file up to the limit.
+TEST_F(SoundFileSizeLimit, TheSoundStopsAtTheLimitTheProgramPlaysOnAndTheFileIsWhole) {
+  // The program inherits this process's disposition: ignored here, the limit
+  // would be no trial.
+  struct sigaction inherited = {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &inherited), 0);
+  ASSERT_NE(inherited.sa_handler, SIG_IGN) << "SIGXFSZ is ignored in the test process, so in the program too";
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
+  ASSERT_LT(fileSize(run.soundPath), static_cast<long long>(kSoundFileLimit) - 65536)
+      << "the sound file was nearly full before the first knock";
+  ASSERT_TRUE(waitUntil(seconds(60), [&] {
+    return fileSize(run.soundPath) >= static_cast<long long>(kSoundFileLimit) || !run.program->running();
+  })) << "the sound file did not grow to the limit";
+  std::this_thread::sleep_for(seconds(2));
+  ASSERT_TRUE(run.program->running()) << "the program ended at the limit: status " << run.exitStatus()
+                                       << ", killed by signal " << run.program->killedBy();
+  // Its balls still fly from the bang to the wall.
+  EXPECT_TRUE(seeBallsPass(run, 400, 290, 560, 310, 1)) << "no ball flew past the limit";
+  run.pressEscape();
+  EXPECT_EQ(run.exitStatus(), 0);
+  EXPECT_EQ(fileSize(run.soundPath), static_cast<long long>(kSoundFileLimit));
+  expectTheKnockInAWholeWaveFile(run);
+  // The program itself says nothing, as on a full disk; OpenAL Soft says
+  // once that it could not write.
+  EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
+  EXPECT_LE(run.program->logLines().size(), 1u) << run.program->log();
+}
