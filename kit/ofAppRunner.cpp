@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "ofAppRunnerInternal.h"
 #include "ofEvents.h"
@@ -14,6 +16,7 @@
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 ofAppBaseWindow* window = nullptr;
@@ -44,6 +47,34 @@ void ignoreFileSizeSignal() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
+// An allocation that fails where nothing is ready for it (in the GL driver's
+// shader compiler, say, or in the program's own set-up) ends the program:
+// one line, the audio device closed (a wave file output is finished) and
+// status 1, at once, as std::terminate would. Any other exception that
+// nothing catches is a fault of the program's and goes to the C++ runtime's
+// own handler.
+std::terminate_handler runtimeTerminate = nullptr;
+
+[[noreturn]] void onTerminate() {
+  const std::exception_ptr thrown = std::current_exception();
+  const char* outOfMemory = nullptr;
+  if (thrown) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc& e) {
+      outOfMemory = e.what();
+    } catch (...) {
+    }
+  }
+  if (outOfMemory) {
+    ofLog(OF_LOG_FATAL_ERROR, "ran out of memory (%s); the program cannot go on", outOfMemory);
+    ofSoundCloseDeviceNow();
+    _exit(1);
+  }
+  if (runtimeTerminate) runtimeTerminate();
+  std::abort();
+}
+
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
   ofMouseEventArgs args;
   args.x = x;
@@ -63,6 +94,7 @@ bool acceptsPointer(int x, int y) {
 void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
   fillClosedStandardStreams();
   ignoreFileSizeSignal();
+  if (!runtimeTerminate) runtimeTerminate = std::set_terminate(onTerminate);
   window = w;
   displayed = false;
   frameIntervalMs = 16;

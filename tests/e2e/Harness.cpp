@@ -421,6 +421,7 @@ std::vector<std::pair<std::string, std::string>> preloading(const std::string& l
 
 std::string programPath() { return BOUNCER_PROGRAM; }
 std::string noWatchdogThreadLibrary() { return BOUNCER_PRELOAD_NO_WATCHDOG_THREAD; }
+std::string glDriverOutOfMemoryLibrary() { return BOUNCER_PRELOAD_GL_DRIVER_OUT_OF_MEMORY; }
 std::string sourceDir() { return BOUNCER_SOURCE_DIR; }
 std::string outputDir() {
   std::error_code ec;

@@ -157,9 +157,10 @@ std::vector<std::pair<std::string, std::string>> preloading(const std::string& l
 
 // Paths fixed at build time.
 std::string programPath();
-// The preload library (tests/e2e/preload/) that leaves no thread for the
-// signal watchdog.
+// The preload libraries (tests/e2e/preload/): no thread for the signal
+// watchdog; no memory for the GL driver.
 std::string noWatchdogThreadLibrary();
+std::string glDriverOutOfMemoryLibrary();
 std::string sourceDir();
 std::string outputDir();
 

@@ -1,5 +1,5 @@
 // The real program when a resource runs short: the file that its sound goes
-// to reaches the file-size limit.
+// to reaches the file-size limit; the GL driver finds no memory.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -61,4 +61,18 @@ TEST_F(SoundFileSizeLimit, TheSoundStopsAtTheLimitTheProgramPlaysOnAndTheFileIsW
   // once that it could not write.
   EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
   EXPECT_LE(run.program->logLines().size(), 1u) << run.program->log();
+}
+
+// The GL driver finds no memory at the first draw, and its allocation fails
+// where nothing catches it (tests/e2e/preload/): one line, the audio device
+// closed, status 1.
+TEST(GlDriverOutOfMemory, EndsWithOneLineAndStatusOne) {
+  Session run(sourceDir(), Launch{Audio::Captured, Console::Logged, preloading(glDriverOutOfMemoryLibrary()), {}});
+  ASSERT_EQ(run.startError(), "");
+  EXPECT_EQ(run.exitStatus(seconds(60)), 1);
+  const auto said = run.program->logLines();
+  ASSERT_EQ(said.size(), 1u) << run.program->log();
+  EXPECT_EQ(said[0].rfind("OF_FATAL_ERROR: ", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("out of memory"), std::string::npos) << said[0];
+  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
 }
