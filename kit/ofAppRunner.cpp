@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +47,17 @@ void ignoreFileSizeSignal() {
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
   sigaction(SIGXFSZ, &action, nullptr);
+}
+
+// Under an address-space limit (ulimit -v), the allocator keeps to two
+// arenas. By default it gives each thread that allocates (the GL driver's
+// drawing threads, the sound mixer) an arena of its own, up to 8 a core, and
+// each reserves 64 MB of address space: on 8 cores some 1.2 GB of a
+// 1.6 GB reservation, of which the program uses about 100 MB. Without a
+// limit nothing changes.
+void fewerArenasUnderAddressLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 2);
 }
 
 // An allocation that fails where nothing is ready for it (in the GL driver's
@@ -94,6 +107,7 @@ bool acceptsPointer(int x, int y) {
 void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
   fillClosedStandardStreams();
   ignoreFileSizeSignal();
+  fewerArenasUnderAddressLimit();
   if (!runtimeTerminate) runtimeTerminate = std::set_terminate(onTerminate);
   window = w;
   displayed = false;

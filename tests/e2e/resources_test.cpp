@@ -1,5 +1,6 @@
 // The real program when a resource runs short: the file that its sound goes
-// to reaches the file-size limit; the GL driver finds no memory.
+// to reaches the file-size limit; the address space is limited; the GL
+// driver finds no memory.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -29,6 +30,18 @@ class SoundFileSizeLimit : public RealProgram {
  protected:
   SoundFileSizeLimit()
       : RealProgram(sourceDir(), Launch{Audio::Captured, Console::Logged, {}, {{RLIMIT_FSIZE, kSoundFileLimit}}}) {}
+};
+
+// 1.5 GB of address space (ulimit -v 1500000), some three times what the
+// program reserves. The sanitizer build reserves terabytes for its shadow
+// memory and cannot start under any such limit: this case runs in the
+// normal build only.
+constexpr unsigned long long kAddressSpaceLimit = 1500000ull << 10;
+
+class AddressSpaceLimit : public RealProgram {
+ protected:
+  AddressSpaceLimit()
+      : RealProgram(sourceDir(), Launch{Audio::Captured, Console::Logged, {}, {{RLIMIT_AS, kAddressSpaceLimit}}}) {}
 };
 
 }  // namespace
@@ -61,6 +74,17 @@ TEST_F(SoundFileSizeLimit, TheSoundStopsAtTheLimitTheProgramPlaysOnAndTheFileIsW
   // once that it could not write.
   EXPECT_EQ(run.program->log().find("OF_"), std::string::npos) << run.program->log();
   EXPECT_LE(run.program->logLines().size(), 1u) << run.program->log();
+}
+
+// Under an address-space limit well above what it uses, the program plays as
+// usual: menus, a bang knocking on a wall, Escape, and not a word.
+TEST_F(AddressSpaceLimit, PlaysAsUsual) {
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
+  run.pressEscape();
+  EXPECT_EQ(run.exitStatus(), 0) << "killed by signal " << run.program->killedBy();
+  expectTheKnockInAWholeWaveFile(run);
+  EXPECT_EQ(run.program->log(), "");
 }
 
 // The GL driver finds no memory at the first draw, and its allocation fails
