@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <limits.h>
+#include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <time.h>
@@ -10,11 +12,13 @@
 
 #include <cstdarg>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "ofAppGlutWindowInternal.h"
@@ -105,7 +109,7 @@ bool awaitUnlessUrged(Predicate reached, std::chrono::nanoseconds limit) {
   }
 }
 
-void watchdog() {
+void* watchdog(void*) {
   constexpr auto kForever = std::chrono::hours(24 * 365 * 100);
   while (!pendingSignal && !secondSignal) sem_wait(&wake.sem);
   if (awaitUnlessUrged([] { return exitStage >= kExitPathBegun; }, kLoopGrace) &&
@@ -137,13 +141,37 @@ void onTerminationSignal(int signal) {
   _exit(128 + signal);
 }
 
-void catchTerminationSignals() {
+// The watchdog's stack: it waits, and at most closes the audio device.
+constexpr size_t kWatchdogStack = 256 * 1024;
+
+// Starts the watchdog. Without it (no thread to be had) a signal still ends
+// the program through the loop; while the loop is held up, only a second
+// signal ends it, through its handler.
+void startWatchdog() {
   // The watchdog takes no signal: they go to the loop's thread.
   sigset_t all, kept;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &kept);
-  std::thread(watchdog).detach();
+  pthread_attr_t attributes;
+  int error = pthread_attr_init(&attributes);
+  if (error == 0) {
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, std::max<size_t>(kWatchdogStack, PTHREAD_STACK_MIN));
+    pthread_t thread;
+    error = pthread_create(&thread, &attributes, watchdog, nullptr);
+    pthread_attr_destroy(&attributes);
+  }
   pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+  if (error != 0) {
+    ofLog(OF_LOG_WARNING,
+          "Could not start the signal watchdog thread (%s); while the display does not answer, only a second "
+          "signal ends the program",
+          std::strerror(error));
+  }
+}
+
+void catchTerminationSignals() {
+  startWatchdog();
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action = {};
     // A signal ignored at start (nohup, a background job) stays ignored.

@@ -2,9 +2,14 @@
 
 #include <GL/gl.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "ofAppRunnerInternal.h"
 #include "ofEvents.h"
@@ -13,6 +18,7 @@
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofSoundPlayer.h"
+#include "ofSoundPlayerInternal.h"
 
 namespace {
 ofAppBaseWindow* window = nullptr;
@@ -33,6 +39,55 @@ void fillClosedStandardStreams() {
   }
 }
 
+// A file that grows past the process's size limit (ulimit -f) then fails
+// its write with EFBIG, as on a full disk, instead of SIGXFSZ ending the
+// program: the sound written to a file stops, and the program plays on.
+void ignoreFileSizeSignal() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
+// Under an address-space limit (ulimit -v), the allocator keeps to two
+// arenas. By default it gives each thread that allocates (the GL driver's
+// drawing threads, the sound mixer) an arena of its own, up to 8 a core, and
+// each reserves 64 MB of address space: on 8 cores some 1.2 GB of a
+// 1.6 GB reservation, of which the program uses about 100 MB. Without a
+// limit nothing changes.
+void fewerArenasUnderAddressLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 2);
+}
+
+// An allocation that fails where nothing is ready for it (in the GL driver's
+// shader compiler, say, or in the program's own set-up) ends the program:
+// one line, the audio device closed (a wave file output is finished) and
+// status 1, at once, as std::terminate would. Any other exception that
+// nothing catches is a fault of the program's and goes to the C++ runtime's
+// own handler.
+std::terminate_handler runtimeTerminate = nullptr;
+
+[[noreturn]] void onTerminate() {
+  const std::exception_ptr thrown = std::current_exception();
+  const char* outOfMemory = nullptr;
+  if (thrown) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc& e) {
+      outOfMemory = e.what();
+    } catch (...) {
+    }
+  }
+  if (outOfMemory) {
+    ofLog(OF_LOG_FATAL_ERROR, "ran out of memory (%s); the program cannot go on", outOfMemory);
+    ofSoundCloseDeviceNow();
+    _exit(1);
+  }
+  if (runtimeTerminate) runtimeTerminate();
+  std::abort();
+}
+
 void notifyMouse(ofEvent<ofMouseEventArgs>& event, int x, int y, int button) {
   ofMouseEventArgs args;
   args.x = x;
@@ -51,6 +106,9 @@ bool acceptsPointer(int x, int y) {
 
 void ofSetupOpenGL(ofAppBaseWindow* w, int width, int height, int screenMode) {
   fillClosedStandardStreams();
+  ignoreFileSizeSignal();
+  fewerArenasUnderAddressLimit();
+  if (!runtimeTerminate) runtimeTerminate = std::set_terminate(onTerminate);
   window = w;
   displayed = false;
   frameIntervalMs = 16;

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// The environment of this process with the named variables replaced.
+// The environment of this process with the named variables replaced; of
+// two values for one name the later one holds.
 std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& set) {
   std::vector<std::string> env;
   for (char** e = environ; *e; e++) {
@@ -54,7 +56,11 @@ std::vector<std::string> environmentWith(const std::vector<std::pair<std::string
     }
     if (!replaced) env.push_back(entry);
   }
-  for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+  for (size_t i = 0; i < set.size(); i++) {
+    bool overridden = false;
+    for (size_t later = i + 1; later < set.size(); later++) overridden |= set[later].first == set[i].first;
+    if (!overridden) env.push_back(set[i].first + "=" + set[i].second);
+  }
   return env;
 }
 
@@ -247,7 +253,11 @@ void VirtualDisplay::continueServer() {
 }
 
 Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
-                 Audio audio, Console console) {
+                 Audio audio, Console console)
+    : Program(display, workDir, soundFile, Launch{audio, console, {}, {}}) {}
+
+Program::Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+                 const Launch& launch) {
   const std::string dir = scratch.path();
   const std::string wav = soundFile.empty() ? dir + "/sound.wav" : soundFile;
   // OpenAL Soft's wave writer in place of an audio device: the run is the
@@ -255,11 +265,17 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
   writeFile(dir + "/alsoft.conf",
             "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\ndither = false\n"
             "[wave]\nfile = " + wav + "\n");
-  std::vector<std::string> env =
-      environmentWith({{"DISPLAY", display.name()},
-                       {"ALSOFT_CONF", dir + "/alsoft.conf"},
-                       {"ALSOFT_DRIVERS", audio == Audio::Captured ? "wave" : "no-such-driver"}});
+  std::vector<std::pair<std::string, std::string>> set = {
+      {"DISPLAY", display.name()},
+      {"ALSOFT_CONF", dir + "/alsoft.conf"},
+      {"ALSOFT_DRIVERS", launch.audio == Audio::Captured ? "wave" : "no-such-driver"}};
+  set.insert(set.end(), launch.environment.begin(), launch.environment.end());
+  std::vector<std::string> env = environmentWith(set);
   std::vector<char*> envp = pointers(env);
+  std::vector<rlimit> limits;
+  for (const auto& [resource, value] : launch.limits) {
+    limits.push_back({static_cast<rlim_t>(value), static_cast<rlim_t>(value)});
+  }
   std::vector<std::string> args = {programPath()};
   std::vector<char*> argv = pointers(args);
   const std::string logPath = dir + "/log.txt";
@@ -273,7 +289,10 @@ Program::Program(const VirtualDisplay& display, const std::string& workDir, cons
     int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     dup2(log, 1);
-    if (console == Console::Logged) {
+    for (size_t i = 0; i < limits.size(); i++) {
+      if (setrlimit(launch.limits[i].first, &limits[i]) != 0) _exit(125);
+    }
+    if (launch.console == Console::Logged) {
       dup2(log, 2);
     } else {
       close(2);
@@ -304,6 +323,11 @@ int Program::waitExit(Seconds limit) {
     ended = true;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Program::killedBy() {
+  // The status stays -1 when the harness reaped the program itself.
+  return !running() && ended && status != -1 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 bool Program::signal(int signal) { return running() && kill(pid, signal) == 0; }
@@ -389,7 +413,15 @@ std::string waveHeaderProblem(const std::string& path) {
   return "no data chunk";
 }
 
+std::vector<std::pair<std::string, std::string>> preloading(const std::string& library) {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "";
+  return {{"LD_PRELOAD", library}, {"ASAN_OPTIONS", options + "verify_asan_link_order=0"}};
+}
+
 std::string programPath() { return BOUNCER_PROGRAM; }
+std::string noWatchdogThreadLibrary() { return BOUNCER_PRELOAD_NO_WATCHDOG_THREAD; }
+std::string glDriverOutOfMemoryLibrary() { return BOUNCER_PRELOAD_GL_DRIVER_OUT_OF_MEMORY; }
 std::string sourceDir() { return BOUNCER_SOURCE_DIR; }
 std::string outputDir() {
   std::error_code ec;

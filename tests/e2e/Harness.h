@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Files.h"
@@ -84,13 +85,27 @@ enum class Audio { Captured, NoDevice };
 // nowhere, closed before the program starts (as a service manager may).
 enum class Console { Logged, Closed };
 
+// How the program is started, beyond its folder and its sound file.
+struct Launch {
+  Audio audio = Audio::Captured;
+  Console console = Console::Logged;
+  // Variables set in its environment, over this process's.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // Resource limits (RLIMIT_FSIZE and the like) set before it starts, soft
+  // and hard alike.
+  std::vector<std::pair<int, unsigned long long>> limits;
+};
+
 // The built program, started with a fixed argument list in `workDir` on the
-// virtual display. With `soundFile` set, OpenAL Soft writes the program's
-// mixed output to that WAV file instead of an audio device.
+// virtual display. Unless `audio` is NoDevice, OpenAL Soft's wave writer
+// takes the place of an audio device and writes the program's mixed output
+// to `soundFile`, or to a scratch file of its own when `soundFile` is "".
 class Program {
  public:
   Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
           Audio audio = Audio::Captured, Console console = Console::Logged);
+  Program(const VirtualDisplay& display, const std::string& workDir, const std::string& soundFile,
+          const Launch& launch);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -100,6 +115,9 @@ class Program {
   // was killed by a signal or had not ended within `limit` (then it is
   // killed).
   int waitExit(Seconds limit);
+  // The signal that ended the program; 0 while it runs, when it exited, or
+  // when waitExit had to kill it.
+  int killedBy();
   // Sends `signal` to the program while it runs; false when it has ended.
   bool signal(int signal);
   // Whether a signal sent to the program waits to be taken.
@@ -132,8 +150,17 @@ struct Sound {
 // closed leaves them as they were when it began.
 std::string waveHeaderProblem(const std::string& path);
 
+// The environment that puts `library` in the program's LD_PRELOAD. The
+// sanitizer build's runtime, which must otherwise come first, is told to
+// accept it.
+std::vector<std::pair<std::string, std::string>> preloading(const std::string& library);
+
 // Paths fixed at build time.
 std::string programPath();
+// The preload libraries (tests/e2e/preload/): no thread for the signal
+// watchdog; no memory for the GL driver.
+std::string noWatchdogThreadLibrary();
+std::string glDriverOutOfMemoryLibrary();
 std::string sourceDir();
 std::string outputDir();
 

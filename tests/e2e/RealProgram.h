@@ -23,6 +23,7 @@ class RealProgram : public ::testing::Test {
   explicit RealProgram(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured,
                        Console console = Console::Logged)
       : run(workDir, audio, console) {}
+  RealProgram(const std::string& workDir, const Launch& launch) : run(workDir, launch) {}
   void SetUp() override {
     ASSERT_EQ(run.startError(), "");
     ASSERT_TRUE(run.waitForTable()) << "the table never showed: " << tableProblem(run.last) << "\n"

@@ -32,10 +32,13 @@ bool usable(const Picture& pic, Point p) { return pic.contains(p.x, p.y) && !onF
 
 }  // namespace
 
-Session::Session(const std::string& workDir, Audio audio, Console console) {
+Session::Session(const std::string& workDir, Audio audio, Console console)
+    : Session(workDir, Launch{audio, console, {}, {}}) {}
+
+Session::Session(const std::string& workDir, const Launch& launch) {
   if (!display.ok()) return;
   soundPath = scratch.path() + "/sound.wav";
-  program = std::make_unique<Program>(display, workDir, soundPath, audio, console);
+  program = std::make_unique<Program>(display, workDir, soundPath, launch);
 }
 
 std::string Session::startError() const {

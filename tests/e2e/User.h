@@ -19,6 +19,7 @@ class Session {
   // Starts the program in `workDir` (the project's folder by default).
   explicit Session(const std::string& workDir = sourceDir(), Audio audio = Audio::Captured,
                    Console console = Console::Logged);
+  Session(const std::string& workDir, const Launch& launch);
 
   VirtualDisplay display;
   TempDir scratch;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "Knocking.h"
 #include "RealProgram.h"
 #include "WindowClose.h"
 
@@ -37,27 +38,6 @@ std::string hungName(const ::testing::TestParamInfo<HungCase>& info) {
 void PrintTo(const HungCase& c, std::ostream* out) { *out << c.signal.name << " x" << c.times; }
 
 class SignalWhileTheDisplayHangs : public RealProgram, public ::testing::WithParamInterface<HungCase> {};
-
-// A bang whose balls knock on a wall: the sound system is playing.
-void playKnockingBang(Session& run) {
-  const Point wall{605, 200}, body{300, 300};
-  ASSERT_TRUE(run.choose("wall", wall));
-  ASSERT_TRUE(run.choose("bang", body));
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return wallBar(pic, wall) && handleAt(pic, body); }));
-  const Picture before = run.last;
-  ASSERT_TRUE(run.waitToSee([&](const Picture& pic) { return ringAround(pic, {590, 300}, before); }, seconds(40)))
-      << "no ball hit the wall";
-}
-
-// The audio device was closed before the program ended: the captured mix is
-// a whole WAV file, with the knock in it.
-void expectTheKnockInAWholeWaveFile(const Session& run) {
-  EXPECT_EQ(waveHeaderProblem(run.soundPath), "");
-  Sound sound;
-  ASSERT_TRUE(run.sound(sound)) << "libsndfile cannot read the captured sound";
-  EXPECT_GT(sound.samples.size(), 0u);
-  EXPECT_GT(sound.peak(), 0.01f) << "the knock is not in the captured sound";
-}
 
 // Two ways another client takes the window away.
 struct LossCase {
@@ -177,6 +157,51 @@ INSTANTIATE_TEST_SUITE_P(, SignalWhileTheDisplayHangs,
                                            HungCase{{SIGTERM, "SIGTERM", 143}, 2},
                                            HungCase{{SIGINT, "SIGINT", 130}, 1}),
                          hungName);
+
+namespace {
+// No thread to be had for the signal watchdog (tests/e2e/preload/): the
+// program says so once and plays on without it.
+class NoWatchdogThread : public RealProgram {
+ protected:
+  NoWatchdogThread()
+      : RealProgram(sourceDir(), Launch{Audio::Captured, Console::Logged, preloading(noWatchdogThreadLibrary()), {}}) {}
+
+  void expectOneLineAboutTheWatchdog() {
+    const auto said = run.program->logLines();
+    ASSERT_EQ(said.size(), 1u) << run.program->log();
+    EXPECT_EQ(said[0].rfind("OF_WARNING: ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("watchdog"), std::string::npos) << said[0];
+  }
+};
+}  // namespace
+
+// The loop still takes the signal: the exit path closes the audio device.
+TEST_F(NoWatchdogThread, SaysSoOncePlaysAndASignalStillEndsItThroughTheExitPath) {
+  playKnockingBang(run);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the signal";
+  EXPECT_EQ(run.exitStatus(), 143);
+  expectOneLineAboutTheWatchdog();
+  expectTheKnockInAWholeWaveFile(run);
+}
+
+// What it lost: while the X server does not answer, the first signal waits
+// for a loop that does not come round, and only a second one ends it.
+TEST_F(NoWatchdogThread, WhileTheDisplayHangsOnlyASecondSignalEndsIt) {
+  run.display.stopServer();
+  std::this_thread::sleep_for(seconds(2));
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the signal";
+  ASSERT_TRUE(waitUntil(seconds(5), [&] { return !run.program->pending(SIGTERM); }))
+      << "the program did not take the first signal";
+  // Longer than the watchdog would have waited for the loop.
+  std::this_thread::sleep_for(seconds(5));
+  ASSERT_TRUE(run.program->running()) << "the first signal ended the program while the display hung: status "
+                                       << run.exitStatus();
+  ASSERT_TRUE(run.program->signal(SIGTERM)) << "the program had ended before the second signal";
+  EXPECT_EQ(run.exitStatus(seconds(3)), 143);
+  run.display.continueServer();
+  expectOneLineAboutTheWatchdog();
+}
 
 TEST_P(LostWindow, EndsWithOneClearLineAndStatusOne) {
   const LossCase& c = GetParam();
