@@ -34,7 +34,8 @@ bouncer_start_xvfb() {
   setsid bash "${BASH_SOURCE[0]}" 1 >"$number" 2>/dev/null &
   BOUNCER_XVFB_PID=$!
   for _ in $(seq 1 200); do [ -s "$number" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n 1 "$number")"
+  DISPLAY=":$(head -n 1 "$number")"
+  export DISPLAY
   rm -f "$number"
 }
 
