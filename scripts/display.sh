@@ -13,7 +13,8 @@ if ! bouncer_display_answers; then
   else
     bouncer_display_reason="the display $DISPLAY does not answer"
   fi
-  bouncer_display_speaker=${BASH_SOURCE[1]:-display.sh}
+  bouncer_display_speaker=display.sh
+  [ -f "${BASH_SOURCE[1]:-}" ] && bouncer_display_speaker=${BASH_SOURCE[1]}
   echo "${bouncer_display_speaker##*/}: $bouncer_display_reason, so a virtual one (Xvfb) stands in," \
     "which cannot be seen" >&2
   unset bouncer_display_reason bouncer_display_speaker
