@@ -14,10 +14,17 @@ if [ ! -f "$1" ] || [ ! -x "$1" ]; then
 fi
 program_file=$(realpath "$1")
 cd "$(dirname "$0")/.."
-source scripts/display.sh  # its exit trap stops a virtual display it starts
+# Until the program starts, a signal ends the script with the status of that
+# signal, and the exit trap of display.sh stops a virtual display it has
+# started. (Left to itself, bash lets Ctrl-C pass when a command it waits
+# for survives it.)
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 131' QUIT
+trap 'exit 143' TERM
+source scripts/display.sh
 # The script becomes the program, in the same process: every signal meant
 # for the script (Ctrl-C, SIGTERM, SIGHUP) reaches the program, once, and
-# its exit status is the script's. A signal that comes before ends the
-# script with the status of that signal.
+# its exit status is the script's.
 bouncer_stop_xvfb_after_exec
 exec "$program_file"

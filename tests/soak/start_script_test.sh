@@ -220,7 +220,7 @@ signalAtProgramStart() {
   done
   judge "$name to the script's $kind the moment the program's process appears, $tries tries: $seen" "$problem"
 }
-signalAtProgramStart INT 2 group 5
+signalAtProgramStart INT 2 group 8
 signalAtProgramStart TERM 15 process 3
 
 # Ctrl-C once the program runs, on a display that has stopped answering: a
