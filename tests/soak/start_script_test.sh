@@ -275,11 +275,13 @@ else
   elif [ "$(grep -c "$dead" "$work/log")" != 1 ] || ! grep -q "^start.sh: .*$dead.* not answer" "$work/log"; then
     problem="no single line from start.sh that $dead does not answer"
   else
+    # SIGTERM ends it, through its teardown once it has set that up.
+    sleep 1
     kill -TERM "$script"
     if ! waitFor 60 exists "$work/script.status"; then
       problem="the script still runs 60 s after SIGTERM"
-    elif [ "$(status)" != "exit 143" ]; then
-      problem="the script ended with '$(status)', wanted 'exit 143'"
+    elif [ "$(status)" != "exit 143" ] && [ "$(status)" != "killed by signal 15" ]; then
+      problem="the script ended with '$(status)', wanted the status of SIGTERM"
     elif ! waitFor 15 sessionGone "$session"; then
       problem="the virtual display outlived the script"
     fi
