@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Coverage-guided fuzzing of the font and sample loaders (libFuzzer, with
-# AddressSanitizer and UndefinedBehaviorSanitizer). Builds build-fuzz/ with
-# clang (the kit and the fuzz targets only; the normal build keeps its
-# compiler), then runs each target for SECONDS (180 by default), seeded with
-# data/ and tests/fixtures/, growing its own corpus in
-# build-fuzz/corpus/<target>/. Any finding (crash, sanitizer report, timeout,
+# AddressSanitizer and UndefinedBehaviorSanitizer). Builds build-fuzz/
+# (BUILD_DIR-fuzz/ when BUILD_DIR is set) with clang (the kit and the fuzz
+# targets only; the normal build keeps its compiler), then runs each target
+# for SECONDS (180 by default), seeded with data/ and tests/fixtures/,
+# growing its own corpus in build-fuzz/corpus/<target>/. Any finding (crash, sanitizer report, timeout,
 # memory blow-up) fails the run with the path of the input that shows it;
 # tests/fixtures/README.md says what becomes of such an input. JOBS sets the
 # parallel build jobs (all cores by default).
@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
 root=$PWD
-out=$root/build-fuzz
+out=$(realpath -m "${BUILD_DIR:-build}")-fuzz
 cmake -S . -B "$out" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCER_FUZZ=ON >/dev/null
 cmake --build "$out" -j "${JOBS:-$(nproc)}" --target bouncer_fuzz_font bouncer_fuzz_sound >/dev/null
