@@ -146,29 +146,37 @@ judge() {
 
 status() { cat "$work/script.status" 2>/dev/null || echo "still running"; }
 
-# SIGHUP to the script alone, once the program's window is up.
-problem=""
-if ! start 0; then
-  problem="the script did not start the virtual display"
-else
+# startShown [VARIABLE=VALUE...]: starts the script (with those variables)
+# on a virtual display that starts at once and waits until the program's
+# window is up; sets `program` and `display`, or `problem` and fails.
+startShown() {
   program=""
-  waitFor 60 programOf "$script" && program=$(programOf "$script")
   display=""
+  if ! start 0 "$@"; then
+    problem="the script did not start a virtual display"
+    return 1
+  fi
+  waitFor 60 programOf "$script" && program=$(programOf "$script")
   [ -n "$program" ] && display=$(displayOf "$program")
   if [ -z "$display" ] || ! waitFor 60 windowShown "$display"; then
     problem="the program's window never appeared"
-  else
-    sleep 1
-    kill -HUP "$script"
-    if ! waitFor 60 exists "$work/script.status"; then
-      problem="the script still runs 60 s after SIGHUP"
-    elif [ "$(status)" != "exit 129" ]; then
-      problem="the script ended with '$(status)', wanted 'exit 129' (the program's teardown on SIGHUP)"
-    elif ! waitFor 10 ended "$program"; then
-      problem="the program outlived the script"
-    elif ! waitFor 10 sessionGone "$session"; then
-      problem="the virtual display outlived the script"
-    fi
+    return 1
+  fi
+  sleep 1
+}
+
+# SIGHUP to the script alone, once the program's window is up.
+problem=""
+if startShown; then
+  kill -HUP "$script"
+  if ! waitFor 60 exists "$work/script.status"; then
+    problem="the script still runs 60 s after SIGHUP"
+  elif [ "$(status)" != "exit 129" ]; then
+    problem="the script ended with '$(status)', wanted 'exit 129' (the program's teardown on SIGHUP)"
+  elif ! waitFor 10 ended "$program"; then
+    problem="the program outlived the script"
+  elif ! waitFor 10 sessionGone "$session"; then
+    problem="the virtual display outlived the script"
   fi
 fi
 judge "SIGHUP to the script: passed on, status 129, display gone" "$problem"
@@ -227,30 +235,21 @@ signalAtProgramStart TERM 15 process 3
 # single signal gives the program its few seconds of grace; a second one (a
 # signal delivered twice) would end it at once.
 problem=""
-if ! start 0; then
-  problem="the script did not start the virtual display"
-else
-  program=""
-  waitFor 60 programOf "$script" && program=$(programOf "$script")
-  display=""
-  [ -n "$program" ] && display=$(displayOf "$program")
-  if [ -z "$display" ] || ! waitFor 60 windowShown "$display"; then
-    problem="the program's window never appeared"
-  else
-    sleep 1
-    kill -STOP "$session"
-    # Time for the program to come to wait on the server.
-    sleep 2
-    kill -INT -- "-$script"
-    sleep 2
-    if ended "$program"; then
-      problem="the program ended within 2 s of a single Ctrl-C to a hung display: it took the signal twice"
-    elif ! waitFor 30 exists "$work/script.status"; then
-      problem="the script still runs 30 s after Ctrl-C"
-    elif [ "$(status)" != "exit 130" ]; then
-      problem="the script ended with '$(status)', wanted 'exit 130'"
-    fi
+if startShown; then
+  kill -STOP "$session"
+  # Time for the program to come to wait on the server.
+  sleep 2
+  kill -INT -- "-$script"
+  sleep 2
+  if ended "$program"; then
+    problem="the program ended within 2 s of a single Ctrl-C to a hung display: it took the signal twice"
+  elif ! waitFor 30 exists "$work/script.status"; then
+    problem="the script still runs 30 s after Ctrl-C"
+  elif [ "$(status)" != "exit 130" ]; then
+    problem="the script ended with '$(status)', wanted 'exit 130'"
   fi
+fi
+if [ -n "$session" ]; then
   kill -CONT "$session" 2>/dev/null
   if [ -z "$problem" ] && ! waitFor 15 sessionGone "$session"; then
     problem="the virtual display outlived the script"
@@ -263,20 +262,13 @@ judge "Ctrl-C once on a hung display: the program takes it once ($(status))" "$p
 problem=""
 if [ -z "$dead" ]; then
   problem="no free display number in 4900-4999"
-elif ! start 0 DISPLAY="$dead"; then
-  problem="the script did not start a virtual display in place of $dead"
-else
-  program=""
-  waitFor 60 programOf "$script" && program=$(programOf "$script")
-  display=""
-  [ -n "$program" ] && display=$(displayOf "$program")
-  if [ -z "$display" ] || [ "$display" = "$dead" ] || ! waitFor 60 windowShown "$display"; then
-    problem="the program's window never appeared on a virtual display (its DISPLAY: '$display')"
+elif startShown DISPLAY="$dead"; then
+  if [ "$display" = "$dead" ]; then
+    problem="the program ran on $dead"
   elif [ "$(grep -c "$dead" "$work/log")" != 1 ] || ! grep -q "^start.sh: .*$dead.* not answer" "$work/log"; then
     problem="no single line from start.sh that $dead does not answer"
   else
     # SIGTERM ends it, through its teardown once it has set that up.
-    sleep 1
     kill -TERM "$script"
     if ! waitFor 60 exists "$work/script.status"; then
       problem="the script still runs 60 s after SIGTERM"
