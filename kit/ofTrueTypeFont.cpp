@@ -180,7 +180,12 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
   const std::string atlasTooSmall = "the glyphs at " + std::to_string(size) + " points do not fit in a " +
                                     std::to_string(kMaxAtlasSide) + "x" + std::to_string(kMaxAtlasSide) +
                                     " atlas";
-  const long long atlasArea = static_cast<long long>(kMaxAtlasSide) * kMaxAtlasSide;
+  // Adds a glyph's area with its border to `area`; false once the glyphs
+  // cover more than the largest atlas holds.
+  auto fitsAtlas = [](long long& area, long long width, long long height) {
+    if (width > 0 && height > 0) area += (width + kPadding) * (height + kPadding);
+    return area <= static_cast<long long>(kMaxAtlasSide) * kMaxAtlasSide;
+  };
   auto broken = [](int c, FT_Error glyphError) {
     return "glyph " + std::to_string(c) + " is broken (" + freeTypeError(glyphError) + ")";
   };
@@ -204,10 +209,7 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
       return "glyph " + std::to_string(c) + " is too large (" + std::to_string(width) + "x" +
              std::to_string(height) + " pixels, more than " + std::to_string(kMaxGlyphSide) + " on a side)";
     }
-    if (width > 0 && height > 0) {
-      area += (width + kPadding) * (height + kPadding);
-      if (area > atlasArea) return atlasTooSmall;
-    }
+    if (!fitsAtlas(area, width, height)) return atlasTooSmall;
     return "";
   };
   // Empty when the glyph of character c was built, else why not. The
@@ -226,10 +228,7 @@ bool ofTrueTypeFont::loadFont(const std::string& fileName, int size, bool antial
     g.top = slot->bitmap_top;
     g.width = bitmaps[c].width;
     g.height = bitmaps[c].height;
-    if (g.width > 0 && g.height > 0) {
-      renderedArea += static_cast<long long>(g.width + kPadding) * (g.height + kPadding);
-      if (renderedArea > atlasArea) return atlasTooSmall;
-    }
+    if (!fitsAtlas(renderedArea, g.width, g.height)) return atlasTooSmall;
     return "";
   };
   const int lastChar = fullCharacterSet ? 255 : 126;
