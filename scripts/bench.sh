@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/folders.sh
 scripts/build.sh -DBOUNCER_BENCH=ON
 source scripts/display.sh
-"${BUILD_DIR:-build}/bench/bouncer_bench" "$@"
+"$BUILD_DIR/bench/bouncer_bench" "$@"

@@ -5,9 +5,8 @@
 # default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build}
-out=${BUILD_DIR%/}-asan
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCER_SANITIZE=ON -DBOUNCER_TESTS=ON \
+source scripts/folders.sh
+cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCER_SANITIZE=ON -DBOUNCER_TESTS=ON \
   -DBOUNCER_BENCH=OFF >/dev/null
-cmake --build "$out" -j "${JOBS:-$(nproc)}" --target bouncer bouncer_soak bouncer_fuzz_load \
+cmake --build "$ASAN_DIR" -j "${JOBS:-$(nproc)}" --target bouncer bouncer_soak bouncer_fuzz_load \
   bouncer_reliability_tests bouncer_e2e

@@ -4,16 +4,17 @@
 # (BUILD_DIR-fuzz/ when BUILD_DIR is set) with clang (the kit and the fuzz
 # targets only; the normal build keeps its compiler), then runs each target
 # for SECONDS (180 by default), seeded with data/ and tests/fixtures/,
-# growing its own corpus in build-fuzz/corpus/<target>/. Any finding (crash, sanitizer report, timeout,
-# memory blow-up) fails the run with the path of the input that shows it;
-# tests/fixtures/README.md says what becomes of such an input. JOBS sets the
-# parallel build jobs (all cores by default).
+# growing its own corpus in build-fuzz/corpus/<target>/. Any finding (crash,
+# sanitizer report, timeout, memory blow-up) fails the run with the path of
+# the input that shows it; tests/fixtures/README.md says what becomes of
+# such an input. JOBS sets the parallel build jobs (all cores by default).
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
 root=$PWD
-out=$(realpath -m "${BUILD_DIR:-build}")-fuzz
+source scripts/folders.sh
+out=$(realpath -m "$FUZZ_DIR")
 cmake -S . -B "$out" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOUNCER_FUZZ=ON >/dev/null
 cmake --build "$out" -j "${JOBS:-$(nproc)}" --target bouncer_fuzz_font bouncer_fuzz_sound >/dev/null

@@ -8,5 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/folders.sh
 BUILD_TARGET=bouncer scripts/build.sh
-exec scripts/start.sh "${BUILD_DIR:-build}/bin/bouncer"
+exec scripts/start.sh "$BUILD_DIR/bin/bouncer"

@@ -8,10 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build-asan.sh
-BUILD_DIR=${BUILD_DIR:-build}
-out=${BUILD_DIR%/}-asan
+source scripts/folders.sh
 # The sanitizer options of the reliability tests (set in tests/soak/CMakeLists.txt).
-source "$out/tests/soak/sanitizer_environment.sh"
+source "$ASAN_DIR/tests/soak/sanitizer_environment.sh"
 seed=${1:-1}
-"$out/tests/soak/bouncer_soak" --seed "$seed" --frames "${2:-200000}" --events "${3:-1000000}" --progress 20000
-"$out/tests/soak/bouncer_fuzz_load" --seed "$seed" --rounds 20000
+"$ASAN_DIR/tests/soak/bouncer_soak" --seed "$seed" --frames "${2:-200000}" --events "${3:-1000000}" --progress 20000
+"$ASAN_DIR/tests/soak/bouncer_fuzz_load" --seed "$seed" --rounds 20000

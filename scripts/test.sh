@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-BUILD_DIR=${BUILD_DIR:-build}
-export BUILD_DIR=${BUILD_DIR%/}
+source scripts/folders.sh
 scripts/build.sh -DBOUNCER_TESTS=ON
 source scripts/display.sh
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
@@ -16,6 +15,6 @@ source scripts/display.sh
 # (the short soak, the real program's exit paths, bad data, missing devices,
 # the load fuzz).
 scripts/build-asan.sh
-(cd "$BUILD_DIR-asan" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 900 -L reliability)
+(cd "$ASAN_DIR" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 900 -L reliability)
 # Last, the loaders under libFuzzer for 20 s each.
 scripts/fuzz.sh 20
