@@ -145,6 +145,9 @@ judge() {
 }
 
 status() { cat "$work/script.status" 2>/dev/null || echo "still running"; }
+# endedBy NUMBER: whether the script ended with the status of signal NUMBER,
+# its own exit with 128 + NUMBER or killed by the signal.
+endedBy() { [ "$(status)" = "exit $((128 + $1))" ] || [ "$(status)" = "killed by signal $1" ]; }
 
 # startShown [VARIABLE=VALUE...]: starts the script (with those variables)
 # on a virtual display that starts at once and waits until the program's
@@ -216,7 +219,7 @@ signalAtProgramStart() {
     fi
     if ! waitFor 30 exists "$work/script.status"; then
       problem="try $try: the script still runs 30 s after $name sent when $hit appeared"
-    elif [ "$(status)" != "exit $((128 + number))" ] && [ "$(status)" != "killed by signal $number" ]; then
+    elif ! endedBy "$number"; then
       problem="try $try: the script ended with '$(status)' after $name sent when $hit appeared"
     elif ! waitFor 10 ended "${hit%% *}"; then
       problem="try $try: process ${hit%% *} outlived the script"
@@ -272,7 +275,7 @@ elif startShown DISPLAY="$dead"; then
     kill -TERM "$script"
     if ! waitFor 60 exists "$work/script.status"; then
       problem="the script still runs 60 s after SIGTERM"
-    elif [ "$(status)" != "exit 143" ] && [ "$(status)" != "killed by signal 15" ]; then
+    elif ! endedBy 15; then
       problem="the script ended with '$(status)', wanted the status of SIGTERM"
     elif ! waitFor 15 sessionGone "$session"; then
       problem="the virtual display outlived the script"
